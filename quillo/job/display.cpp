@@ -1,0 +1,23 @@
+#include "quillo/job/display.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace quillo {
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool HasDisplay() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && std::string_view(platform) == "offscreen") return false;
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace quillo
