@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <new>
 
+#include "uploader/util/base64_wide.h"
 #include "uploader/util/message_box.h"
 #include "uploader/util/utils.h"
 
@@ -94,7 +95,10 @@ std::string Base64Encode(std::string_view text) {
   std::string encoded((whole + (rest != 0)) * 4, '\0');
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   char* out = encoded.data();
-  for (std::size_t g = 0; g < whole; ++g, in += 3, out += 4) EncodeGroup(in, out);
+  const std::size_t wideGroups = EncodeBase64Wide(in, whole * 3, out) / 3;
+  in += wideGroups * 3;
+  out += wideGroups * 4;
+  for (std::size_t g = wideGroups; g < whole; ++g, in += 3, out += 4) EncodeGroup(in, out);
   if (rest != 0) {
     unsigned char last[3] = {in[0], rest == 2 ? in[1] : static_cast<unsigned char>(0), 0};
     EncodeGroup(last, out);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "temp_dir.h"
 #include "uploader/util/utils.h"
 
@@ -50,6 +53,17 @@ TEST(Base64, EveryLengthRoundTripsWithoutLineBreaks) {
     ASSERT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
     ASSERT_EQ(Base64Decode(encoded), plain) << length;
   }
+}
+
+// coreutils as an independent reference on a text long enough for every encoding loop.
+TEST(Base64, EncodesLikeCoreutils) {
+  testing::TempDir dir;
+  std::string plain;
+  for (std::uint32_t i = 0; i < 100'003; ++i) plain += static_cast<char>((i * 2654435761u) >> 24);
+  testing::WriteBytes(dir.File("plain.bin"), plain);
+  const std::string command = "base64 -w0 '" + dir.File("plain.bin") + "' > '" + dir.File("plain.b64") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Base64Encode(plain), testing::ReadBytes(dir.File("plain.b64")));
 }
 
 // Input outside the rules of the alphabet decodes by the same rules: foreign bytes and an
