@@ -1,0 +1,90 @@
+// quillo-render: renders an RTF file to PDF or PNG pages, or prints its page count.
+// Runs without a display: the offscreen platform is used unless one is chosen.
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "quillo_engine/engine.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillo-render IN.rtf [--pdf OUT.pdf] [--png DIR [--dpi N]] [--pages]\n";
+
+struct Options {
+  std::string input;
+  QString pdf;
+  QString pngDir;
+  int dpi = 150;
+  bool pages = false;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--pdf" && hasValue) {
+      options.pdf = QString::fromLocal8Bit(argv[++i]);
+    } else if (arg == "--png" && hasValue) {
+      options.pngDir = QString::fromLocal8Bit(argv[++i]);
+    } else if (arg == "--dpi" && hasValue) {
+      options.dpi = std::atoi(argv[++i]);
+      if (options.dpi <= 0 || options.dpi > 2400) return false;
+    } else if (arg == "--pages") {
+      options.pages = true;
+    } else if (!arg.empty() && arg[0] != '-' && options.input.empty()) {
+      options.input = arg;
+    } else {
+      return false;
+    }
+  }
+  return !options.input.empty() && (options.pages || !options.pdf.isEmpty() || !options.pngDir.isEmpty());
+}
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool writePngs(const quillo::engine::RenderedDocument& doc, const QString& dir, int dpi) {
+  if (!QDir().mkpath(dir)) return false;
+  for (int page = 0; page < doc.pageCount(); ++page) {
+    const QString name = QString("page-%1.png").arg(page + 1, 3, 10, QChar('0'));
+    if (!doc.writePng(QDir(dir).filePath(name), page, dpi)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  std::string rtf;
+  if (!readFile(options.input, rtf)) {
+    std::fprintf(stderr, "quillo-render: cannot read %s\n", options.input.c_str());
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const quillo::engine::RenderedDocument doc(rtf);
+  if (options.pages) std::printf("%d\n", doc.pageCount());
+  if (!options.pdf.isEmpty() && !doc.writePdf(options.pdf, {})) {
+    std::fprintf(stderr, "quillo-render: cannot write %s\n", options.pdf.toLocal8Bit().constData());
+    return 3;
+  }
+  if (!options.pngDir.isEmpty() && !writePngs(doc, options.pngDir, options.dpi)) {
+    std::fprintf(stderr, "quillo-render: cannot write PNG pages into %s\n", options.pngDir.toLocal8Bit().constData());
+    return 3;
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+// What a laid-out page draws, in twips from the top left corner of the paper: glyph
+// runs of one face and size, and straight rules (borders, underlines, leaders).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quillo::engine {
+
+struct GlyphRunItem {
+  int face = 0;         // FontBook face id
+  float size = 0;       // em size in twips
+  float y = 0;          // baseline
+  std::vector<uint32_t> glyphs;
+  std::vector<float> xs;  // left edge of each glyph
+};
+
+struct RuleItem {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  float width = 0;
+};
+
+// A piece of drawing positioned relative to some origin; pages and laid-out boxes.
+struct Fragment {
+  std::vector<GlyphRunItem> glyphRuns;
+  std::vector<RuleItem> rules;
+
+  // Appends another fragment moved by (dx, dy).
+  void append(const Fragment& other, float dx, float dy);
+  bool empty() const { return glyphRuns.empty() && rules.empty(); }
+};
+
+struct DisplayPage {
+  int width = 0;
+  int height = 0;
+  Fragment content;
+};
+
+}  // namespace quillo::engine

@@ -1,0 +1,60 @@
+// The engine's C++ face: an RTF text read and laid out once, then drawn, printed or
+// written as PDF any number of times.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QRectF>
+#include <QString>
+
+#include "quillo_engine/display_list.h"
+#include "quillo_engine/font_book.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace quillo::engine {
+
+// Document information written into a PDF; texts are Windows-1250 bytes.
+struct PdfInfo {
+  std::string title;
+  std::string subject;
+  std::string author;
+  std::string keywords;
+  std::string creator;
+  std::string creationDate;  // free text, e.g. "2026.12.13 10:00:00"
+};
+
+// Owns the fonts and pages of one document. Needs a QGuiApplication for its lifetime.
+// Order of calls: construct from the RTF text (reads and lays out everything), then any
+// of pageCount, paintPage, writePdf, print and writePng, in any order and repeatedly.
+class RenderedDocument {
+ public:
+  explicit RenderedDocument(std::string_view rtf);
+  ~RenderedDocument();
+  RenderedDocument(const RenderedDocument&) = delete;
+  RenderedDocument& operator=(const RenderedDocument&) = delete;
+
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  // Page size in twips; (0, 0) for a page number out of range.
+  QSizeF pageSize(int page) const;
+  const DisplayPage* page(int page) const;
+
+  // Draws a zero-based page scaled into `target`; a page out of range draws nothing.
+  void paintPage(QPainter& painter, int page, const QRectF& target) const;
+  // Every page into a new PDF file with the fonts embedded; false when it cannot be written.
+  bool writePdf(const QString& path, const PdfInfo& info) const;
+  // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
+  bool print(QPagedPaintDevice& device) const;
+  // One page as a PNG image at `dpi` dots per inch.
+  bool writePng(const QString& path, int page, int dpi) const;
+
+ private:
+  std::unique_ptr<FontBook> fonts_;
+  std::vector<DisplayPage> pages_;
+};
+
+}  // namespace quillo::engine

@@ -1,0 +1,55 @@
+// Font faces of one rendering: families resolved through fontconfig, loaded unhinted,
+// and measured in font design units so that layout is the same on every target.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QRawFont;
+
+namespace quillo::engine {
+
+struct FaceMetrics {
+  double unitsPerEm = 2048;
+  double ascent = 0;    // above the baseline, positive
+  double descent = 0;   // below the baseline, positive
+  double lineGap = 0;
+  double underlinePosition = 0;  // below the baseline, positive
+  double underlineThickness = 0;
+};
+
+// Owns the faces it has resolved; face ids are small integers valid for its lifetime.
+// Needs a QGuiApplication (any platform, offscreen included). Order of calls: resolve()
+// a family once per style, then ask metrics, glyphs and advances by face id.
+class FontBook {
+ public:
+  FontBook();
+  ~FontBook();
+  FontBook(const FontBook&) = delete;
+  FontBook& operator=(const FontBook&) = delete;
+
+  // A face for a family as written in RTF. A charset suffix ("Times New Roman CE")
+  // falls back to the base family; fontconfig picks a substitute for unknown names.
+  int resolve(const std::string& family, bool bold, bool italic);
+  // The face that draws characters a document font lacks (bullets of symbol fonts).
+  int fallback(bool bold, bool italic);
+
+  const FaceMetrics& metrics(int face) const;
+  bool hasGlyph(int face, char32_t c);
+  uint32_t glyph(int face, char32_t c);
+  // Advance width in font design units.
+  double advance(int face, char32_t c);
+  // The face loaded at a pixel size of one em in design units.
+  const QRawFont& rawFont(int face) const;
+  std::string familyName(int face) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The family name without a Windows charset suffix such as " CE" or " CYR".
+std::string baseFamilyName(const std::string& family);
+
+}  // namespace quillo::engine

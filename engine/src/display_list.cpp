@@ -1,0 +1,18 @@
+#include "quillo_engine/display_list.h"
+
+namespace quillo::engine {
+
+void Fragment::append(const Fragment& other, float dx, float dy) {
+  glyphRuns.reserve(glyphRuns.size() + other.glyphRuns.size());
+  for (const GlyphRunItem& run : other.glyphRuns) {
+    GlyphRunItem moved = run;
+    moved.y += dy;
+    if (dx != 0)
+      for (float& x : moved.xs) x += dx;
+    glyphRuns.push_back(std::move(moved));
+  }
+  for (const RuleItem& rule : other.rules)
+    rules.push_back(RuleItem{rule.x1 + dx, rule.y1 + dy, rule.x2 + dx, rule.y2 + dy, rule.width});
+}
+
+}  // namespace quillo::engine

@@ -1,0 +1,105 @@
+#include "quillo_engine/engine.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+
+#include "codepages.h"
+#include "quillo_engine/layout.h"
+#include "quillo_engine/page_painter.h"
+#include "quillo_engine/rtf_reader.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+constexpr int kMaxPngDpi = 2400;
+constexpr double kMaxPngPixels = 2.0e8;
+
+QString fromWindows1250(const std::string& text) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (unsigned char c : text) out.append(QChar(static_cast<char16_t>(decodeByte(1250, c))));
+  return out;
+}
+
+QPageSize pointSize(const DisplayPage& page) {
+  return QPageSize(QSizeF(page.width / kTwipsPerPoint, page.height / kTwipsPerPoint), QPageSize::Point, QString(),
+                   QPageSize::ExactMatch);
+}
+
+}  // namespace
+
+RenderedDocument::RenderedDocument(std::string_view rtf) : fonts_(std::make_unique<FontBook>()) {
+  const Document doc = readRtf(rtf);
+  pages_ = layoutDocument(doc, *fonts_);
+}
+
+RenderedDocument::~RenderedDocument() = default;
+
+QSizeF RenderedDocument::pageSize(int index) const {
+  const DisplayPage* p = page(index);
+  return p ? QSizeF(p->width, p->height) : QSizeF(0, 0);
+}
+
+const DisplayPage* RenderedDocument::page(int index) const {
+  if (index < 0 || index >= pageCount()) return nullptr;
+  return &pages_[static_cast<std::size_t>(index)];
+}
+
+void RenderedDocument::paintPage(QPainter& painter, int index, const QRectF& target) const {
+  if (const DisplayPage* p = page(index)) {
+    PagePainter pagePainter(*fonts_);
+    pagePainter.paint(painter, *p, target);
+  }
+}
+
+bool RenderedDocument::print(QPagedPaintDevice& device) const {
+  if (pages_.empty()) return true;
+  device.setPageMargins(QMarginsF(0, 0, 0, 0));
+  device.setPageSize(pointSize(pages_.front()));
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  PagePainter pagePainter(*fonts_);
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i > 0) {
+      device.setPageSize(pointSize(pages_[i]));
+      device.newPage();
+    }
+    const QRectF target(0, 0, device.width(), device.height());
+    pagePainter.paint(painter, pages_[i], target);
+  }
+  return painter.end();
+}
+
+bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
+  QPdfWriter writer(path);
+  writer.setResolution(1440);
+  writer.setTitle(fromWindows1250(info.title));
+  writer.setCreator(fromWindows1250(info.creator));
+  return print(writer);
+}
+
+bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
+  const DisplayPage* p = page(index);
+  if (p == nullptr) return false;
+  dpi = std::clamp(dpi, 1, kMaxPngDpi);
+  const double scale = dpi / 1440.0;
+  const int w = std::max(1, static_cast<int>(p->width * scale + 0.5));
+  const int h = std::max(1, static_cast<int>(p->height * scale + 0.5));
+  if (static_cast<double>(w) * h > kMaxPngPixels) return false;
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PagePainter pagePainter(*fonts_);
+  pagePainter.paint(painter, *p, QRectF(0, 0, w, h));
+  painter.end();
+  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+  return image.save(path, "PNG");
+}
+
+}  // namespace quillo::engine

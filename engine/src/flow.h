@@ -1,0 +1,49 @@
+// The vertical flow the paginator cuts into pages: line boxes, and table rows whose
+// cells may be split between their lines.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "quillo_engine/display_list.h"
+
+namespace quillo::engine {
+
+// A piece that is never split: one line of a paragraph, or a row of a nested table.
+// Its content is placed relative to its top edge and the text column's left edge.
+struct Box {
+  int height = 0;
+  Fragment content;
+};
+
+struct CellLayout {
+  float left = 0, right = 0;  // cell edges
+  int borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+  std::vector<Box> boxes;
+  int contentHeight() const;
+};
+
+struct RowLayout {
+  std::vector<CellLayout> cells;
+  int top = 0;     // room reserved for the top borders
+  int bottom = 0;  // room reserved for the bottom borders (last row of a table)
+  int minHeight = 0;
+  bool keep = false;
+
+  int height() const;
+  Fragment draw() const;
+  // Cuts the row so that its first part fits into `available` twips; false when not
+  // even one line of any cell fits.
+  bool split(int available, RowLayout& first, RowLayout& rest) const;
+};
+
+struct FlowItem {
+  Box box;
+  std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
+  bool keepWithNext = false;
+  bool breakBefore = false;
+
+  int height() const { return row ? row->height() : box.height; }
+};
+
+}  // namespace quillo::engine

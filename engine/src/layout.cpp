@@ -1,0 +1,103 @@
+#include "quillo_engine/layout.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "block_layout.h"
+#include "layout_context.h"
+#include "paginator.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr int kMinPaper = 720;
+constexpr int kMaxPaper = 288000;  // 200 inches, the largest PDF page
+constexpr int kMinColumn = 360;
+
+int paperSide(int value, int fallback) {
+  if (value <= 0) return fallback;
+  return std::clamp(value, kMinPaper, kMaxPaper);
+}
+
+// Shrinks two opposite margins proportionally so that at least `minimum` remains.
+std::pair<int, int> fitMargins(int a, int b, int paper, int minimum) {
+  a = std::max(0, a);
+  b = std::max(0, b);
+  const int room = paper - minimum;
+  if (a + b <= room) return {a, b};
+  if (room <= 0 || a + b == 0) return {0, 0};
+  const double scale = static_cast<double>(room) / (a + b);
+  return {static_cast<int>(a * scale), static_cast<int>(b * scale)};
+}
+
+Fragment stack(std::vector<FlowItem>& items, int& height) {
+  Fragment out;
+  height = 0;
+  for (FlowItem& item : items) {
+    if (item.row) {
+      out.append(item.row->draw(), 0, static_cast<float>(height));
+      height += item.row->height();
+    } else {
+      out.append(item.box.content, 0, static_cast<float>(height));
+      height += item.box.height;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PageGeometry pageGeometry(const PageSetup& page) {
+  PageGeometry g;
+  g.paperWidth = paperSide(page.paperWidth, 12240);
+  g.paperHeight = paperSide(page.paperHeight, 15840);
+  if (page.landscape && g.paperWidth < g.paperHeight) std::swap(g.paperWidth, g.paperHeight);
+  const auto [left, right] = fitMargins(page.marginLeft, page.marginRight, g.paperWidth, kMinColumn);
+  const auto [top, bottom] = fitMargins(page.marginTop, page.marginBottom, g.paperHeight, kMinColumn);
+  g.left = left;
+  g.width = g.paperWidth - left - right;
+  g.bodyTop = top;
+  g.bodyBottom = g.paperHeight - bottom;
+  g.headerTop = std::clamp(page.headerY, 0, g.paperHeight / 2);
+  g.footerBottom = g.paperHeight - std::clamp(page.footerY, 0, g.paperHeight / 2);
+  return g;
+}
+
+std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
+  LayoutContext context(doc, fonts);
+  PageGeometry g = pageGeometry(doc.page);
+
+  std::vector<FlowItem> headerFlow, footerFlow, bodyFlow;
+  layoutBlocks(doc.header, g.width, 0, context, headerFlow);
+  layoutBlocks(doc.footer, g.width, 0, context, footerFlow);
+  int headerHeight = 0, footerHeight = 0;
+  const Fragment header = stack(headerFlow, headerHeight);
+  const Fragment footer = stack(footerFlow, footerHeight);
+
+  // A tall header or footer pushes the body, but never below a minimal body height.
+  int bodyTop = std::max(g.bodyTop, g.headerTop + headerHeight);
+  int bodyBottom = std::min(g.bodyBottom, g.footerBottom - footerHeight);
+  if (bodyBottom - bodyTop < kMinColumn) {
+    bodyTop = g.bodyTop;
+    bodyBottom = g.bodyBottom;
+  }
+
+  layoutBlocks(doc.body, g.width, 0, context, bodyFlow);
+  std::vector<Fragment> bodies = paginate(bodyFlow, bodyBottom - bodyTop);
+
+  std::vector<DisplayPage> pages;
+  pages.reserve(bodies.size());
+  const auto left = static_cast<float>(g.left);
+  for (Fragment& body : bodies) {
+    DisplayPage page;
+    page.width = g.paperWidth;
+    page.height = g.paperHeight;
+    page.content.append(header, left, static_cast<float>(g.headerTop));
+    page.content.append(body, left, static_cast<float>(bodyTop));
+    page.content.append(footer, left, static_cast<float>(g.footerBottom - footerHeight));
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+}  // namespace quillo::engine
