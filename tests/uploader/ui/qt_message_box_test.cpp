@@ -1,0 +1,66 @@
+#include "uploader/ui/qt_message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace uploader {
+namespace {
+
+struct SeenBox {
+  QString title;
+  QString text;
+  int buttons = 0;
+};
+
+// Answers the next modal box with button once it is up, remembering what it showed.
+void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [&seen, button] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return AnswerNextBox(seen, button);
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.buttons = static_cast<int>(box->standardButtons());
+    box->button(button)->click();
+  });
+}
+
+TEST(QtMessageBox, ShowsTheTextWithOkAndTheWindowTitle) {
+  QWidget window;
+  window.setWindowTitle(QString::fromUtf8("Versenyadatok let\u00f6lt\u00e9se"));
+  QtMessageBox messages(&window);
+  SeenBox seen;
+  AnswerNextBox(seen, QMessageBox::Ok);
+  messages.Show("Hi\xE1nyzik a jelsz\xF3!\r\nm\xE1sodik sor");
+  EXPECT_EQ(seen.title, QString::fromUtf8("Versenyadatok let\u00f6lt\u00e9se"));
+  EXPECT_EQ(seen.text, QString::fromUtf8("Hi\u00e1nyzik a jelsz\u00f3!\nm\u00e1sodik sor"));
+  EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Ok));
+}
+
+TEST(QtMessageBox, AsksWithYesAndNo) {
+  QWidget window;
+  QtMessageBox messages(&window);
+  SeenBox seen;
+  AnswerNextBox(seen, QMessageBox::Yes);
+  EXPECT_TRUE(messages.AskYesNo("Folytatja?"));
+  EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
+  AnswerNextBox(seen, QMessageBox::No);
+  EXPECT_FALSE(messages.AskYesNo("Folytatja?"));
+}
+
+TEST(QtMessageBox, OutlivesItsWindow) {
+  auto window = std::make_unique<QWidget>();
+  QtMessageBox messages(window.get());
+  window.reset();
+  SeenBox seen;
+  AnswerNextBox(seen, QMessageBox::Ok);
+  messages.Show("x");
+  EXPECT_EQ(seen.title, "");
+  EXPECT_EQ(seen.text, "x");
+}
+
+}  // namespace
+}  // namespace uploader
