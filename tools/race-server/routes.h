@@ -1,0 +1,38 @@
+#pragma once
+// The two endpoints, GET "/downloadrace1.php" and POST "/loadrace.php", on an httplib server,
+// with an optional misbehaviour for tests of the client's failure handling.
+#include <optional>
+#include <string>
+
+#include "race_store.h"
+#include "users.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace race_server {
+
+enum class Misbehaviour {
+  kNone,
+  kSpoiltChecksum,  // download answers carry a spoilt MD5
+  kServerError,     // every answer is an HTTP 500 error page
+  kSlow,            // every answer waits delaySeconds before its first byte
+  kCloseMidBody,    // every answer announces its length, sends half and closes the connection
+  kEndlessBody,     // every answer is a chunked body that never ends
+};
+
+std::optional<Misbehaviour> ParseMisbehaviour(const std::string& name);
+
+struct ServerConfig {
+  RaceStore store;
+  Users users;
+  Misbehaviour misbehaviour = Misbehaviour::kNone;
+  int delaySeconds = 5;
+  std::string logPath;  // each request's line and headers are appended here when set
+};
+
+// config must outlive server.
+void RegisterRoutes(httplib::Server& server, const ServerConfig& config);
+
+}  // namespace race_server

@@ -1,0 +1,95 @@
+#include "uploader/transfer/race_download.h"
+
+#include <utility>
+
+#include "uploader/transfer/data_set.h"
+#include "uploader/transfer/race_identifier.h"
+#include "uploader/transfer/transfer_messages.h"
+#include "uploader/transfer/working_files.h"
+#include "uploader/util/md5.h"
+#include "uploader/util/message_box.h"
+#include "uploader/util/utils.h"
+
+namespace uploader {
+namespace {
+
+std::vector<HttpHeader> DownloadHeaders() {
+  return {
+      {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+      {"Accept-Charset", "ISO-8859-1,utf-8;q=0.7,*;q=0.7"},
+      {"Cache-Control", "max-age=0"},
+      {"Accept-Language", "de-at,hu;q=0.7,en;q=0.3"},
+  };
+}
+
+void WriteWorkingFile(std::string_view name, const std::string& content) {
+  WriteFileContent(WorkingFileForWriting(name), content, false);
+}
+
+// Consumes the decoded data set: the body is cut out of it in place, so a large set is not
+// held twice.
+void StoreDataSet(std::string dataSet) {
+  const DataSetPieces pieces = SplitDataSet(dataSet);
+  WriteWorkingFile("n_teljes.txt", dataSet);
+  // With one separator the checksum is just as missing as with none; saying nothing would let
+  // the user take stale files for fresh ones.
+  if (pieces.separators < 2) {
+    Messages().Show(std::string(kChecksumNotFound));
+    return;
+  }
+  const bool checksumHolds = MD5().DigestStrToHexStr(pieces.covered) == pieces.checksum;
+  std::string top(pieces.top);
+  if (checksumHolds || Messages().AskYesNo(std::string(kChecksumMismatch))) {
+    dataSet.resize(pieces.body.size());
+    WriteWorkingFile("n_torzs.txt", dataSet);
+  }
+  WriteWorkingFile("n_csucs.txt", top);
+}
+
+std::string FetchAnswer(const std::string& userName, const std::string& password,
+                        const std::string& commandLine, const std::string& baseUrl,
+                        const TransportOptions& options) {
+  if (const auto stream = FindWorkingFile("downloadstream.txt")) return ReadFileContent(*stream, false);
+  const std::string raceId = RaceIdentifierFromWorkingDirectory(commandLine);
+  const HttpRequest request{"GET", DownloadUrl(baseUrl, raceId, userName, password), DownloadHeaders(), {}};
+  return SendRequest(request, options);
+}
+
+}  // namespace
+
+std::string DownloadUrl(std::string_view baseUrl, std::string_view raceId, std::string_view userName,
+                        std::string_view password) {
+  std::string url(baseUrl);
+  url += "/downloadrace1.php?rid=" + UrlEncode(raceId, false);
+  url += "&f=" + UrlEncode(userName, false);
+  url += "&j=" + UrlEncode(password, false);
+  return url;
+}
+
+void StoreDownloadAnswer(std::string answer) {
+  if (IsErrorText(answer)) {
+    Messages().Show(answer);
+    return;
+  }
+  const std::string_view encoded = SkipLeadingControlCharacters(answer);
+  // Nothing to decode: writing would only replace good files with empty ones.
+  if (encoded.empty()) {
+    Messages().Show(std::string(kEmptyResponse));
+    return;
+  }
+  std::string dataSet = Base64Decode(encoded);
+  std::string().swap(answer);
+  StoreDataSet(std::move(dataSet));
+}
+
+void DownloadRace(const std::string& userName, const std::string& password, const std::string& commandLine,
+                  const std::string& baseUrl) {
+  DownloadRace(userName, password, commandLine, baseUrl, TransportOptions{});
+}
+
+void DownloadRace(const std::string& userName, const std::string& password, const std::string& commandLine,
+                  const std::string& baseUrl, const TransportOptions& options) {
+  StoreDownloadAnswer(FetchAnswer(userName, password, commandLine, baseUrl, options));
+}
+
+}  // namespace uploader

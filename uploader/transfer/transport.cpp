@@ -1,0 +1,170 @@
+#include "uploader/transfer/transport.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "uploader/util/error.h"
+
+namespace uploader {
+namespace {
+
+TransferProgress& CurrentProgress() {
+  static TransferProgress progress;
+  return progress;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+// Collects the answer and stops the transfer once it grows beyond the cap.
+struct ResponseSink {
+  CURL* handle = nullptr;
+  std::uint64_t maxBytes = 0;
+  std::string body;
+  bool overLimit = false;
+  bool reserved = false;
+};
+
+// Reserving the announced length up front keeps a large answer from being copied while it grows.
+void ReserveAnnouncedLength(ResponseSink& sink) {
+  sink.reserved = true;
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return;
+  if (announced > 0 && static_cast<std::uint64_t>(announced) <= sink.maxBytes)
+    sink.body.reserve(static_cast<std::size_t>(announced));
+}
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& sink = *static_cast<ResponseSink*>(user);
+  const std::size_t length = size * count;
+  if (!sink.reserved) ReserveAnnouncedLength(sink);
+  if (sink.body.size() + length > sink.maxBytes) {
+    sink.overLimit = true;
+    return 0;  // anything but length makes libcurl abort with CURLE_WRITE_ERROR
+  }
+  sink.body.append(data, length);
+  return length;
+}
+
+int ReportProgress(void*, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow) {
+  const TransferProgress& progress = CurrentProgress();
+  if (progress)
+    progress(static_cast<std::uint64_t>(downNow + upNow), static_cast<std::uint64_t>(downTotal + upTotal));
+  return 0;
+}
+
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  if (bytes >= kMegabyte && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  return std::to_string(bytes) + " bytes";
+}
+
+[[noreturn]] void ThrowTooLarge(std::uint64_t maxBytes) {
+  throw Error(CURLE_FILESIZE_EXCEEDED, std::string(curl_easy_strerror(CURLE_FILESIZE_EXCEEDED)) +
+                                           ": the answer is larger than " + SizeText(maxBytes) +
+                                           " and was refused");
+}
+
+[[noreturn]] void ThrowCurlError(CURLcode code, const char* detail) {
+  std::string description = curl_easy_strerror(code);
+  if (detail[0] != '\0') description += std::string(" (") + detail + ")";
+  throw Error(static_cast<int>(code), description);
+}
+
+void EnsureGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HeaderList BuildHeaderList(const HttpRequest& request) {
+  curl_slist* list = nullptr;
+  for (const HttpHeader& header : request.headers) {
+    const std::string line = header.name + ": " + header.value;
+    curl_slist* grown = curl_slist_append(list, line.c_str());
+    if (grown == nullptr) {
+      curl_slist_free_all(list);
+      throw Error(CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+    }
+    list = grown;
+  }
+  // The replaced component never waited for "100 Continue"; libcurl would for large bodies.
+  if (request.method == "POST") {
+    curl_slist* grown = curl_slist_append(list, "Expect:");
+    if (grown != nullptr) list = grown;
+  }
+  return HeaderList(list);
+}
+
+void ConfigureLimits(CURL* handle, const TransportOptions& options) {
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimitBytes);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeSeconds);
+  // An announced length beyond the cap is refused before the body is read.
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
+}
+
+void ConfigureConnection(CURL* handle) {
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+void ConfigureMethod(CURL* handle, const HttpRequest& request) {
+  if (request.method == "GET") {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  curl_easy_setopt(handle, CURLOPT_POST, 1L);
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  // A null pointer would make libcurl read the body from standard input.
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
+  if (request.method != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+}
+
+}  // namespace
+
+void SetTransferProgress(TransferProgress progress) { CurrentProgress() = std::move(progress); }
+
+std::string SendRequest(const HttpRequest& request, const TransportOptions& options) {
+  EnsureGlobalInit();
+  EasyHandle handle(curl_easy_init());
+  if (!handle) throw Error(CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT));
+  CURL* easy = handle.get();
+
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  ResponseSink sink;
+  sink.handle = easy;
+  sink.maxBytes = options.maxResponseBytes;
+  const HeaderList headers = BuildHeaderList(request);
+
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  ConfigureMethod(easy, request);
+  ConfigureConnection(easy);
+  ConfigureLimits(easy, options);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, ReportProgress);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+  const CURLcode code = curl_easy_perform(easy);
+  if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) ThrowTooLarge(options.maxResponseBytes);
+  if (code != CURLE_OK) ThrowCurlError(code, errorBuffer);
+  return std::move(sink.body);
+}
+
+}  // namespace uploader

@@ -1,0 +1,18 @@
+#pragma once
+// Data files arrive from DOS and Windows with names in any letter case (N_VERS.TXT, n_vers.txt).
+// These look a fixed name up in the working directory without regard to ASCII letter case.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace uploader {
+
+// The regular file in the working directory whose name equals name ignoring ASCII case; an exact
+// match wins, and among several other matches the first in byte order. Empty when none exists.
+std::optional<std::string> FindWorkingFile(std::string_view name);
+
+// The file to write for name: the existing one found by FindWorkingFile, so that a file is
+// replaced rather than joined by a twin that differs only in case, or else name itself.
+std::string WorkingFileForWriting(std::string_view name);
+
+}  // namespace uploader
