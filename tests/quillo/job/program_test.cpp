@@ -1,0 +1,52 @@
+// Runs the real quillo program in a temporary job folder, as a user would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace quillo {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+struct ProgramRun {
+  int status;
+  std::string errors;  // what the program wrote to standard error
+};
+
+ProgramRun RunQuillo(const std::filesystem::path& folder, const std::string& arguments) {
+  TempDir capture;
+  const std::string command = "cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' " +
+                              arguments + " 2> '" + (capture / "stderr").string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "stderr")};
+}
+
+TEST(QuilloProgram, ConvertsAJobFolderIntoItsFiles) {
+  TempDir dir;
+  std::filesystem::copy(QUILLO_JOBS "/cp852/job", dir.Path());
+  const ProgramRun run = RunQuillo(dir.Path(), "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  for (const char* name : {"print.rtf", "druck.log", "druck.src"})
+    EXPECT_EQ(ReadBytes(dir / name), ReadBytes(std::filesystem::path(QUILLO_JOBS "/cp852/expected") / name))
+        << name;
+}
+
+TEST(QuilloProgram, EmptyFolderReportsEachFileAndStillWritesPrintRtf) {
+  TempDir dir;
+  const ProgramRun run = RunQuillo(dir.Path(), "/INTERNATIONAL preview");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors,
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: page.tmp No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: header.tmp No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: footer.tmp No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n");
+  EXPECT_EQ(ReadBytes(dir / "print.rtf"), "{\\header}{\\footer}\\plain\\f0\\fs18 }");
+  EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
+}
+
+}  // namespace
+}  // namespace quillo
