@@ -1,0 +1,41 @@
+// Internal to the table readers of the document and of cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "quillo/rtf/formatting_state.h"
+
+namespace quillo {
+
+// The part of the running state that a table must not inherit from the text around it
+// and must not leave behind.
+class SavedAroundTable {
+ public:
+  SavedAroundTable()
+      : m_LeftIndent(CurLeftIndent), m_RightIndent(CurRightIndent), m_FirstIndent(CurFirstIndent),
+        m_LeadingChar(CurLeadingChar), m_Bold(CurBold), m_Italic(CurItalic), m_Underline(CurUnderline) {
+    CurFirstIndent = 0;
+    CurRightIndent = 0;
+    CurLeadingChar.clear();
+  }
+  ~SavedAroundTable() {
+    CurLeftIndent = m_LeftIndent;
+    CurRightIndent = m_RightIndent;
+    CurFirstIndent = m_FirstIndent;
+    CurLeadingChar = m_LeadingChar;
+    CurBold = m_Bold;
+    CurItalic = m_Italic;
+    CurUnderline = m_Underline;
+  }
+  SavedAroundTable(const SavedAroundTable&) = delete;
+  SavedAroundTable& operator=(const SavedAroundTable&) = delete;
+
+ private:
+  int32_t m_LeftIndent, m_RightIndent, m_FirstIndent;
+  std::string m_LeadingChar;
+  bool m_Bold, m_Italic, m_Underline;
+};
+
+
+}  // namespace quillo
