@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace quillo::engine {
 namespace {
@@ -46,25 +44,25 @@ int LayoutContext::faceFor(int formatFace, const CharFormat& format, char32_t c)
   return fonts_.hasGlyph(fallback, c) ? fallback : formatFace;
 }
 
+char32_t LayoutContext::drawable(int formatFace, const CharFormat& format, char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> kStandIns[] = {
+      {U'\u2B25', U'\u25C6'}, {U'\u2B27', U'\u25C6'}, {U'\u29EB', U'\u25CA'}, {U'\u2B04', U'\u2194'},
+      {U'\u2353', U'\u25B2'}, {U'\u24FF', U'\u24EA'}, {U'\u25FB', U'\u25A1'}};
+  if (c < 0x2000 || fonts_.hasGlyph(formatFace, c) || fonts_.hasGlyph(fonts_.fallback(format.bold, format.italic), c))
+    return c;
+  for (const auto& [symbol, standIn] : kStandIns)
+    if (symbol == c) return standIn;
+  return c;
+}
+
 LineMetrics LayoutContext::lineMetrics(int face, float size) {
   const auto key = std::make_pair(face, size);
   if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
   const FaceMetrics& m = fonts_.metrics(face);
   const double scale = static_cast<double>(size) / m.unitsPerEm;
   LineMetrics line;
-  const char* mode = std::getenv("QUILLO_METRICS");
-  std::string md = mode ? mode : "";
-  auto rnd = [&](double v) -> long { if (md == "ceil") return static_cast<long>(std::ceil(v)); if (md.rfind("dpi", 0) == 0) { double dpi = std::atof(md.c_str() + 3); double px = v * dpi / 1440.0; return static_cast<long>(std::lround(std::lround(px) * 1440.0 / dpi)); } return std::lround(v); };
-  if (md.rfind("sum", 0) == 0) {
-    double dpi = std::atof(md.c_str() + 3);
-    double f = 1440.0 / dpi;
-    long a = std::lround(m.ascent * scale / f), d = std::lround(m.descent * scale / f), g = std::lround(std::max(0.0, m.lineGap) * scale / f);
-    line.ascent = static_cast<int>(std::lround(a * f));
-    line.descent = static_cast<int>(std::lround((a + d + g) * f) - line.ascent);
-  } else {
-  line.ascent = static_cast<int>(rnd(m.ascent * scale));
-  line.descent = static_cast<int>(rnd(m.descent * scale) + rnd(std::max(0.0, m.lineGap) * scale));
-  }
+  line.ascent = static_cast<int>(std::lround(m.ascent * scale));
+  line.descent = static_cast<int>(std::lround(m.descent * scale) + std::lround(std::max(0.0, m.lineGap) * scale));
   metrics_[key] = line;
   return line;
 }

@@ -27,6 +27,9 @@ class LayoutContext {
   // The face that draws c in a format: the format's face, or the fallback face.
   int faceFor(int formatFace, const CharFormat& format, char32_t c);
   LineMetrics lineMetrics(int face, float size);
+  // A stand-in for a symbol that neither the format's face nor the fallback face can
+  // draw (a close relative), or c itself.
+  char32_t drawable(int formatFace, const CharFormat& format, char32_t c);
   char32_t decimalSeparator() const { return decimalSeparator_; }
   int defaultTab() const { return doc_.page.defaultTab > 0 ? doc_.page.defaultTab : 720; }
 

@@ -35,6 +35,7 @@ std::vector<Glyph> shape(const std::vector<const Run*>& runs, const std::vector<
     const int face = context.face(format);
     const float size = sizeInTwips(format);
     for (char32_t c : texts[r]) {
+      if (c >= 0x20) c = context.drawable(face, format, c);
       Glyph g{c, face, size, 0, &format};
       if (c >= 0x20) {
         g.face = context.faceFor(face, format, c);
@@ -410,8 +411,14 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
     rule.y2 += static_cast<float>(format.spaceBefore);
   }
   out.back().box.height += format.spaceAfter;
-  for (std::size_t i = firstItem; i + 1 < out.size(); ++i)
-    if (format.keep) out[i].keepWithNext = true;
+  const std::size_t lines = out.size() - firstItem;
+  for (std::size_t i = firstItem; i + 1 < out.size(); ++i) {
+    const std::size_t line = i - firstItem;
+    const bool orphan = line == 0;
+    const bool widow = line + 2 == lines;
+    if (format.keep || (format.widowControl && (orphan || widow) && !out[i + 1].breakBefore))
+      out[i].keepWithNext = true;
+  }
   if (format.keepNext) out.back().keepWithNext = true;
 }
 

@@ -292,6 +292,8 @@ class Reader {
     else if (w == "sa") para.spaceAfter = std::clamp(p, 0, kMaxLength);
     else if (w == "keep") para.keep = true;
     else if (w == "keepn") para.keepNext = true;
+    else if (w == "widctlpar") para.widowControl = true;
+    else if (w == "nowidctlpar") para.widowControl = false;
     else if (w == "tqr") tabKind_ = TabKind::Right;
     else if (w == "tqc") tabKind_ = TabKind::Center;
     else if (w == "tqdec") tabKind_ = TabKind::Decimal;

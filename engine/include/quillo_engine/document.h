@@ -54,6 +54,9 @@ struct ParaFormat {
   int spaceAfter = 0;
   bool keep = false;
   bool keepNext = false;
+  // At least two lines of a paragraph stay together at the bottom and the top of a
+  // page; on unless a paragraph says \nowidctlpar.
+  bool widowControl = true;
   std::vector<TabStop> tabs;
 };
 
