@@ -8,7 +8,6 @@ namespace uploader {
 // The path of the regular file in directory whose name equals fileName, ignoring ASCII
 // letter case; an exact match wins, otherwise the first match in byte order. Nothing when
 // there is none or the directory cannot be read.
-std::optional<std::string> FindFileIgnoringCase(const std::string& directory,
-                                                const std::string& fileName);
+std::optional<std::string> FindFileIgnoringCase(const std::string& directory, const std::string& fileName);
 
 }  // namespace uploader

@@ -42,6 +42,7 @@ constexpr std::string_view kDefaultServerBaseUrl = "https://www.merin.hu";
 constexpr char kDefaultDevelopmentFolder[] = "merin-dev";  // in the home folder
 
 constexpr int kClientWidthTwips = 8445;
+constexpr int kClientHeightTwips = 4725;  // as designed; the height rule replaces it at Load
 constexpr int kShowProxyTopTwips = 1380;
 constexpr int kRememberProxyPWTopTwips = 4215;
 constexpr int kHeightBelowTopTwips = 1000;
@@ -110,13 +111,15 @@ void SetState(QCheckBox* box, int state) { box->setChecked(state == 1); }
 }  // namespace
 
 Form1::Form1(std::string commandLine, QWidget* parent)
-    : QWidget(parent), commandLine_(std::move(commandLine)), passwordStyle_(std::make_unique<AsteriskPasswordStyle>()) {
+    : QWidget(parent),
+      commandLine_(std::move(commandLine)),
+      passwordStyle_(std::make_unique<AsteriskPasswordStyle>()) {
   setFont(DesignFont());
   setWindowTitle(ToQString(texts::kCaptionUpload));
   CreateControls();
   SetTabOrder();
   ConnectEvents();
-  setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(4725));
+  setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   txtUsername->setFocus();
 }
 
@@ -131,8 +134,10 @@ void Form1::CreateControls() {
   txtUsername = MakeTextBox(this, "txtUsername", TwipsRect(2115, 405, 1575, 285));
   lblPW = MakeLabel(this, "lblPW", texts::kPassword, TwipsRect(750, 840, 480, 195));
   txtPW = MakeTextBox(this, "txtPW", TwipsRect(2100, 765, 1575, 285));
-  cmdUpload = Place(new QPushButton(ToQString(texts::kButtonUpload), this), "cmdUpload", TwipsRect(735, 1260, 1440, 345));
-  chkShowProxy = MakeCheckBox(this, "chkShowProxy", texts::kShowProxy, TwipsRect(2340, kShowProxyTopTwips, 1485, 195));
+  cmdUpload = Place(new QPushButton(ToQString(texts::kButtonUpload), this), "cmdUpload",
+                    TwipsRect(735, 1260, 1440, 345));
+  chkShowProxy =
+      MakeCheckBox(this, "chkShowProxy", texts::kShowProxy, TwipsRect(2340, kShowProxyTopTwips, 1485, 195));
   chkUseProxy = MakeCheckBox(this, "chkUseProxy", texts::kUseProxy, TwipsRect(720, 2070, 2175, 255));
   lblProxy = MakeLabel(this, "lblProxy", texts::kProxy, TwipsRect(1080, 2430, 990, 195));
   txtProxy = MakeTextBox(this, "txtProxy", TwipsRect(2130, 2385, 5880, 300));
@@ -152,8 +157,9 @@ void Form1::CreateControls() {
 }
 
 void Form1::SetTabOrder() {
-  QWidget* const order[] = {txtUsername, txtPW,   cmdUpload,    chkShowProxy,     chkUseProxy,       txtProxy,
-                            txtPort,     chkProxyAuth, txtProxyUsername, txtProxyPW, chkRememberProxyPW};
+  QWidget* const order[] = {txtUsername,      txtPW,      cmdUpload,         chkShowProxy,
+                            chkUseProxy,      txtProxy,   txtPort,           chkProxyAuth,
+                            txtProxyUsername, txtProxyPW, chkRememberProxyPW};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -219,9 +225,9 @@ std::string Form1::GetServerBaseUrl() const {
 
 void Form1::UpdateProxyControls() {
   const bool proxyOn = chkUseProxy->isChecked();
-  for (QWidget* control : {static_cast<QWidget*>(lblProxy), static_cast<QWidget*>(txtProxy),
-                           static_cast<QWidget*>(lblPort), static_cast<QWidget*>(txtPort),
-                           static_cast<QWidget*>(chkProxyAuth)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(lblProxy), static_cast<QWidget*>(txtProxy), static_cast<QWidget*>(lblPort),
+        static_cast<QWidget*>(txtPort), static_cast<QWidget*>(chkProxyAuth)})
     control->setEnabled(proxyOn);
   const bool authOn = proxyOn && chkProxyAuth->isChecked();
   for (QWidget* control : {static_cast<QWidget*>(lblProxyUsername), static_cast<QWidget*>(txtProxyUsername),
@@ -268,10 +274,12 @@ void Form1::RunTransfer() {
   close();
 }
 
+// The one place where the transfer runs, once the download and the upload are linked in:
+//   if (GetTransferMode() == TransferMode::Download)
+//     DownloadRace(userName, password, commandLine_, GetServerBaseUrl());
+//   else
+//     UploadRace(userName, password, GetServerBaseUrl());
 void Form1::StartTransfer(const std::string& userName, const std::string& password) {
-  // The transfer goes here, chosen by GetTransferMode(): the download with
-  // (userName, password, commandLine_, GetServerBaseUrl()), the upload with
-  // (userName, password, GetServerBaseUrl()).
   static_cast<void>(userName);
   static_cast<void>(password);
   Messages().Show(std::string(texts::kTransferNotAvailable));
@@ -295,8 +303,6 @@ int Form1::OuterHeightTwips() const {
   return top + kHeightBelowTopTwips;
 }
 
-void Form1::ApplyHeightRule() {
-  setFixedHeight(TwipsToPixels(OuterHeightTwips()) - kDesignedFramePixels);
-}
+void Form1::ApplyHeightRule() { setFixedHeight(TwipsToPixels(OuterHeightTwips()) - kDesignedFramePixels); }
 
 }  // namespace uploader

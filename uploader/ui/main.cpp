@@ -17,14 +17,19 @@ namespace {
 constexpr int kExitUnhandledError = 1;
 constexpr int kExitNoDisplay = 2;
 
-void ReportNoDisplay() { std::fprintf(stderr, "%.*s\n", static_cast<int>(uploader::kNoDisplayMessage.size()), uploader::kNoDisplayMessage.data()); }
+void ReportNoDisplay() {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(uploader::kNoDisplayMessage.size()),
+               uploader::kNoDisplayMessage.data());
+}
 
 // A display that is named but cannot be reached fails inside QApplication's constructor with
 // a fatal message, which would abort; it gets the same plain report as no display at all.
 QtMessageHandler previousHandler = nullptr;
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (previousHandler != nullptr) previousHandler(type, context, message);
-  else std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (previousHandler != nullptr)
+    previousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(message));
   if (type == QtFatalMsg) {
     ReportNoDisplay();
     std::_Exit(kExitNoDisplay);
@@ -66,6 +71,8 @@ int main(int argc, char* argv[]) {
     form.Load();
   } catch (const uploader::Error& error) {
     return Report(error);
+  } catch (const std::exception& error) {
+    return Report(uploader::Error(0, error.what()));
   }
   form.show();
   application.exec();

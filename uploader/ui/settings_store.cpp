@@ -26,11 +26,13 @@ constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 // "A beállítások nem menthetők: " in Windows-1250
 constexpr char kCannotSave[] = "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: ";
 
-QString KeyOf(std::string_view key) { return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())); }
+QString KeyOf(std::string_view key) {
+  return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
 
 Error SaveError(const std::string& path, int errnoValue) {
-  return Error(errnoValue, kCannotSave + Utf8ToCp1250(path) + "\r\n" +
-                               std::generic_category().message(errnoValue));
+  return Error(errnoValue,
+               kCannotSave + Utf8ToCp1250(path) + "\r\n" + std::generic_category().message(errnoValue));
 }
 
 // Folders we create hold the settings file only: owner access, as XDG asks of ~/.config.
@@ -61,7 +63,8 @@ std::unique_ptr<QSettings> OpenIniFile(const std::string& path) {
 
 SettingsStore::SettingsStore() : SettingsStore(DefaultFilePath()) {}
 
-SettingsStore::SettingsStore(const std::string& filePath) : filePath_(filePath), settings_(OpenIniFile(filePath)) {
+SettingsStore::SettingsStore(const std::string& filePath)
+    : filePath_(filePath), settings_(OpenIniFile(filePath)) {
   // A malformed file leaves QSettings in a sticky FormatError that would hide a failed
   // write. What could be parsed is kept in memory, so a second QSettings on the same file
   // shares it without parsing again and starts with a clean status.

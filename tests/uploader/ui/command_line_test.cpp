@@ -27,13 +27,14 @@ TEST_P(TransferModeOfTest, UploadOnlyForTheExactMarkerAnywhere) {
   EXPECT_EQ(TransferModeOf(GetParam().commandLine), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, TransferModeOfTest,
-    ::testing::Values(ModeCase{"", TransferMode::Download}, ModeCase{"mode:upload", TransferMode::Upload},
-                      ModeCase{"ENTW xmode:uploadx", TransferMode::Upload},
-                      ModeCase{"MODE:UPLOAD", TransferMode::Download}, ModeCase{"Mode:Upload", TransferMode::Download},
-                      ModeCase{"mode: upload", TransferMode::Download},
-                      ModeCase{"download:12 mode:upload", TransferMode::Upload}));
+INSTANTIATE_TEST_SUITE_P(Markers, TransferModeOfTest,
+                         ::testing::Values(ModeCase{"", TransferMode::Download},
+                                           ModeCase{"mode:upload", TransferMode::Upload},
+                                           ModeCase{"ENTW xmode:uploadx", TransferMode::Upload},
+                                           ModeCase{"MODE:UPLOAD", TransferMode::Download},
+                                           ModeCase{"Mode:Upload", TransferMode::Download},
+                                           ModeCase{"mode: upload", TransferMode::Download},
+                                           ModeCase{"download:12 mode:upload", TransferMode::Upload}));
 
 TEST(TransferModeOf, ValuesAreTheOnesTheTransferCodeExpects) {
   EXPECT_EQ(static_cast<int>(TransferMode::Upload), 1);

@@ -13,7 +13,8 @@ struct DisplayCase {
 const char* Shown(const char* value) { return value == nullptr ? "(unset)" : value; }
 
 void PrintTo(const DisplayCase& c, std::ostream* os) {
-  *os << "QT_QPA_PLATFORM=" << Shown(c.environment.qpaPlatform) << " WAYLAND_DISPLAY=" << Shown(c.environment.waylandDisplay)
+  *os << "QT_QPA_PLATFORM=" << Shown(c.environment.qpaPlatform)
+      << " WAYLAND_DISPLAY=" << Shown(c.environment.waylandDisplay)
       << " DISPLAY=" << Shown(c.environment.x11Display);
 }
 

@@ -37,10 +37,13 @@ QWidget* Control(const Form1& form, const char* name) { return Find<QWidget>(for
 
 // Typing as a keyboard layout would, for characters that have no key code of their own.
 void Type(QWidget* control, const QString& text) {
-  for (const QChar character : text) QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character), {});
+  for (const QChar character : text)
+    QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character), {});
 }
 
-void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, control->height() / 2)); }
+void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, control->height() / 2));
+}
 
 class Form1Test : public testing::UploaderEnvironment {
  protected:
@@ -54,7 +57,8 @@ class Form1Test : public testing::UploaderEnvironment {
 
   QString StoredValue(const char* key) {
     QSettings stored(QString::fromStdString(SettingsFile().string()), QSettings::IniFormat);
-    return stored.value(QStringLiteral("settings/") + QLatin1String(key), QStringLiteral("<absent>")).toString();
+    return stored.value(QStringLiteral("settings/") + QLatin1String(key), QStringLiteral("<absent>"))
+        .toString();
   }
 
   void PressButton(const Form1& form) { Click(Control(form, "cmdUpload")); }
@@ -159,7 +163,8 @@ TEST_F(Form1Test, NoCaptionRunsIntoAnotherControl) {
     if (captioned.caption == nullptr) continue;
     for (const DesignedControl& other : kDesign) {
       if (&other == &captioned) continue;
-      EXPECT_FALSE(Control(form, captioned.name)->geometry().intersects(Control(form, other.name)->geometry()))
+      EXPECT_FALSE(
+          Control(form, captioned.name)->geometry().intersects(Control(form, other.name)->geometry()))
           << captioned.name << " / " << other.name;
     }
   }
@@ -183,9 +188,11 @@ TEST_F(Form1Test, TabOrderFollowsTheDesign) {
   QStringList order;
   QWidget* widget = Control(*form, "txtUsername");
   for (int steps = 0; steps < 40 && order.size() < 11; ++steps, widget = widget->nextInFocusChain())
-    if ((widget->focusPolicy() & Qt::TabFocus) && widget->parentWidget() == form.get()) order << widget->objectName();
-  EXPECT_EQ(order, QStringList({"txtUsername", "txtPW", "cmdUpload", "chkShowProxy", "chkUseProxy", "txtProxy",
-                                "txtPort", "chkProxyAuth", "txtProxyUsername", "txtProxyPW", "chkRememberProxyPW"}));
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->parentWidget() == form.get())
+      order << widget->objectName();
+  EXPECT_EQ(order,
+            QStringList({"txtUsername", "txtPW", "cmdUpload", "chkShowProxy", "chkUseProxy", "txtProxy",
+                         "txtPort", "chkProxyAuth", "txtProxyUsername", "txtProxyPW", "chkRememberProxyPW"}));
 }
 
 // --- height rule ---
@@ -224,7 +231,8 @@ struct EnablingCase {
 };
 
 void PrintTo(const EnablingCase& c, std::ostream* os) {
-  *os << (c.clickUseProxy ? "click chkUseProxy" : "-") << ", " << (c.clickProxyAuth ? "click chkProxyAuth" : "-");
+  *os << (c.clickUseProxy ? "click chkUseProxy" : "-") << ", "
+      << (c.clickProxyAuth ? "click chkProxyAuth" : "-");
 }
 
 class Form1EnablingTest : public Form1Test, public ::testing::WithParamInterface<EnablingCase> {};
@@ -235,7 +243,8 @@ TEST_P(Form1EnablingTest, ProxyControlsFollowTheirBoxes) {
   if (GetParam().clickProxyAuth) Click(Check(*form, "chkProxyAuth"));
   for (const char* name : {"lblProxy", "txtProxy", "lblPort", "txtPort", "chkProxyAuth"})
     EXPECT_EQ(Control(*form, name)->isEnabled(), GetParam().proxyEnabled) << name;
-  for (const char* name : {"lblProxyUsername", "txtProxyUsername", "lblProxyPW", "txtProxyPW", "chkRememberProxyPW"})
+  for (const char* name :
+       {"lblProxyUsername", "txtProxyUsername", "lblProxyPW", "txtProxyPW", "chkRememberProxyPW"})
     EXPECT_EQ(Control(*form, name)->isEnabled(), GetParam().authEnabled) << name;
   for (const char* name : {"txtUsername", "txtPW", "cmdUpload", "chkShowProxy", "chkUseProxy"})
     EXPECT_TRUE(Control(*form, name)->isEnabled()) << name;
@@ -473,8 +482,8 @@ TEST_F(Form1Test, AMissingDevelopmentDirectoryIsAnErrorForMain) {
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.Number(), ENOENT);
-    EXPECT_EQ(error.Description(),
-              "A fejleszt\xF5i k\xF6nyvt\xE1r nem \xE9rhet\xF5 el: " + missing + "\r\nNo such file or directory");
+    EXPECT_EQ(error.Description(), "A fejleszt\xF5i k\xF6nyvt\xE1r nem \xE9rhet\xF5 el: " + missing +
+                                       "\r\nNo such file or directory");
   }
 }
 

@@ -18,9 +18,10 @@ TEST(UploaderProgram, WithoutADisplaySaysSoAndFails) {
   ASSERT_TRUE(program.waitForFinished(-1));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 2);
-  EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()),
-            QString::fromUtf8("uploader: nincs grafikus megjelen\u00edt\u0151 (DISPLAY vagy WAYLAND_DISPLAY), "
-                              "az ablak nem nyithat\u00f3 meg.\n"));
+  EXPECT_EQ(
+      QString::fromUtf8(program.readAllStandardError()),
+      QString::fromUtf8("uploader: nincs grafikus megjelen\u00edt\u0151 (DISPLAY vagy WAYLAND_DISPLAY), "
+                        "az ablak nem nyithat\u00f3 meg.\n"));
 }
 
 TEST(UploaderProgram, AnUnreachableDisplayIsReportedLikeNoDisplay) {

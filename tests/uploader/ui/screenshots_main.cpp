@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const bool saved = SaveBoth(folder, "download", "", false) && SaveBoth(folder, "upload", "mode:upload", true);
+  const bool saved =
+      SaveBoth(folder, "download", "", false) && SaveBoth(folder, "upload", "mode:upload", true);
   return saved ? 0 : 1;
 }

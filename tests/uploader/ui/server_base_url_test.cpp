@@ -24,17 +24,16 @@ TEST_P(TrimServerBaseUrlTest, RemovesCrLfPairsBlanksAndOneSlash) {
   EXPECT_EQ(TrimServerBaseUrl(GetParam().fileText), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, TrimServerBaseUrlTest,
-    ::testing::Values(TrimCase{"https://race.example/\r\n", "https://race.example"},
-                      TrimCase{"https://race.example//", "https://race.example/"},
-                      TrimCase{"https://race.example\n", "https://race.example\n"},
-                      TrimCase{"https://race.example\r", "https://race.example\r"},
-                      TrimCase{"  https://race.example/  \r\n", "https://race.example"},
-                      TrimCase{"https://race\r\n.example", "https://race.example"},
-                      TrimCase{"\thttps://race.example ", "\thttps://race.example"},
-                      TrimCase{"\r\r\n\n", "\r\n"}, TrimCase{"/", ""}, TrimCase{"", ""},
-                      TrimCase{"https://race.example/ /", "https://race.example/ "}));
+INSTANTIATE_TEST_SUITE_P(Edges, TrimServerBaseUrlTest,
+                         ::testing::Values(TrimCase{"https://race.example/\r\n", "https://race.example"},
+                                           TrimCase{"https://race.example//", "https://race.example/"},
+                                           TrimCase{"https://race.example\n", "https://race.example\n"},
+                                           TrimCase{"https://race.example\r", "https://race.example\r"},
+                                           TrimCase{"  https://race.example/  \r\n", "https://race.example"},
+                                           TrimCase{"https://race\r\n.example", "https://race.example"},
+                                           TrimCase{"\thttps://race.example ", "\thttps://race.example"},
+                                           TrimCase{"\r\r\n\n", "\r\n"}, TrimCase{"/", ""}, TrimCase{"", ""},
+                                           TrimCase{"https://race.example/ /", "https://race.example/ "}));
 
 class ServerBaseUrlTest : public testing::UploaderEnvironment {
  protected:

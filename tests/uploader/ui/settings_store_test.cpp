@@ -103,10 +103,10 @@ TEST_P(SettingsStoreIntTest, UnparsableNumbersReadAsTheDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsStoreIntTest,
-                         ::testing::Values(IntCase{"1", 1}, IntCase{"0", 0}, IntCase{"\" 1 \"", 1}, IntCase{"-2", -2},
-                                           IntCase{"abc", 7}, IntCase{"1x", 7}, IntCase{"", 7},
-                                           IntCase{"1.0", 7}, IntCase{"99999999999", 7}, IntCase{"1,2", 7},
-                                           IntCase{"@Variant(\\0\\0\\0\\x7f)", 7}));
+                         ::testing::Values(IntCase{"1", 1}, IntCase{"0", 0}, IntCase{"\" 1 \"", 1},
+                                           IntCase{"-2", -2}, IntCase{"abc", 7}, IntCase{"1x", 7},
+                                           IntCase{"", 7}, IntCase{"1.0", 7}, IntCase{"99999999999", 7},
+                                           IntCase{"1,2", 7}, IntCase{"@Variant(\\0\\0\\0\\x7f)", 7}));
 
 TEST_F(SettingsStoreTest, AnUnquotedCommaInAHandEditedTextIsKept) {
   WriteSettingsFile("[settings]\nProxy=a,b\n");
@@ -124,7 +124,8 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeRaisesAnError) {
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.Number(), ENOTDIR);
-    EXPECT_EQ(error.Description(), "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: " + path + "\r\nNot a directory");
+    EXPECT_EQ(error.Description(),
+              "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: " + path + "\r\nNot a directory");
   }
 }
 
