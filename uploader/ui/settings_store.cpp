@@ -65,10 +65,10 @@ SettingsStore::SettingsStore() : SettingsStore(DefaultFilePath()) {}
 
 SettingsStore::SettingsStore(const std::string& filePath)
     : filePath_(filePath), settings_(OpenIniFile(filePath)) {
-  // A malformed file leaves QSettings in a sticky FormatError that would hide a failed
-  // write. What could be parsed is kept in memory, so a second QSettings on the same file
-  // shares it without parsing again and starts with a clean status.
-  if (settings_->status() == QSettings::FormatError) {
+  // A malformed or unreadable file leaves QSettings in a sticky error status that would
+  // hide, or fake, the outcome of the next write. What could be read is kept in memory, so a
+  // second QSettings on the same file shares it without reading again and starts clean.
+  if (settings_->status() != QSettings::NoError) {
     auto fresh = OpenIniFile(filePath);
     settings_ = std::move(fresh);
   }
