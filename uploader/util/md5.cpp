@@ -70,7 +70,7 @@ std::string MD5::DigestFileToHexStr(const std::string& FileName) {
   if (fd < 0) throw FileError(errno);
   FileCloser closer{fd};
   MD5Init();
-  const auto chunk = std::make_unique<unsigned char[]>(kFileChunk);
+  const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kFileChunk);
   for (;;) {
     const ssize_t got = ::read(fd, chunk.get(), kFileChunk);
     if (got < 0) {
