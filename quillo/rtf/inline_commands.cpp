@@ -7,13 +7,6 @@
 namespace quillo {
 namespace {
 
-struct FlagCommand {
-  std::string_view tag;
-  bool* flag;
-  bool on;
-  std::string_view word;
-};
-
 // Length of a command that ends at the first "]" at or after `from` (0-based); one
 // without a "]" runs to the end of the text.
 size_t LengthUpToBracket(std::string_view rest, size_t from) {
@@ -40,47 +33,80 @@ std::string InlineCommandConverter::ConvertInlineCommands(std::string_view text)
 }
 
 size_t InlineCommandConverter::ConvertCommand(std::string& out, std::string_view rest) {
-  if (StartsWith(rest, "[FF]")) { out += "\\page "; return 4; }
-  if (StartsWith(rest, "[PAGEBREAK]")) { out += "\\page "; return 11; }
-
-  const FlagCommand flags[] = {
-      {"[B]", &CurBold, true, "\\b "},        {"[/B]", &CurBold, false, "\\b0 "},
-      {"[U]", &CurUnderline, true, "\\ul "},  {"[/U]", &CurUnderline, false, "\\ulnone "},
-      {"[I]", &CurItalic, true, "\\i "},      {"[/I]", &CurItalic, false, "\\i0 "},
-  };
-  for (const FlagCommand& command : flags) {
-    if (!StartsWith(rest, command.tag)) continue;
-    if (*command.flag != command.on) out += command.word;
-    *command.flag = command.on;
-    return command.tag.size();
+  // The heads below differ in their second character or later, so testing only those
+  // that share the second character keeps the fixed order of tests.
+  switch (rest.size() > 1 ? rest[1] : '\0') {
+    case 'F':
+      if (StartsWith(rest, "[FF]")) { out += "\\page "; return 4; }
+      if (StartsWith(rest, "[FS")) return ChangeFontSize(out, rest);
+      if (StartsWith(rest, "[FT")) return ChangeFontFace(out, rest);
+      if (StartsWith(rest, "[FI")) return LengthUpToBracket(rest, 3);
+      break;
+    case 'P':
+      if (StartsWith(rest, "[PAGEBREAK]")) { out += "\\page "; return 11; }
+      break;
+    case 'B':
+      if (StartsWith(rest, "[B]")) return SwitchFlag(out, CurBold, true, "\\b ");
+      if (StartsWith(rest, "[BW")) return LengthUpToBracket(rest, 3);
+      break;
+    case 'U':
+      if (StartsWith(rest, "[U]")) return SwitchFlag(out, CurUnderline, true, "\\ul ");
+      break;
+    case 'I':
+      if (StartsWith(rest, "[I]")) return SwitchFlag(out, CurItalic, true, "\\i ");
+      break;
+    case '/':
+      if (StartsWith(rest, "[/B]")) return 1 + SwitchFlag(out, CurBold, false, "\\b0 ");
+      if (StartsWith(rest, "[/U]")) return 1 + SwitchFlag(out, CurUnderline, false, "\\ulnone ");
+      if (StartsWith(rest, "[/I]")) return 1 + SwitchFlag(out, CurItalic, false, "\\i0 ");
+      if (StartsWith(rest, "[/-]")) { CurLeadingChar.clear(); return 4; }
+      if (StartsWith(rest, "[/KEEP]")) { CurKeep = false; return 7; }
+      break;
+    case '-':
+      if (StartsWith(rest, "[-]")) return 3;  // applied by the paragraph
+      break;
+    case 'K':
+      if (StartsWith(rest, "[KEEP]")) { CurKeep = true; return 6; }
+      break;
+    case 'L':
+      if (StartsWith(rest, "[LI") || StartsWith(rest, "[LC")) return LengthUpToBracket(rest, 3);
+      break;
+    case 'R':
+      if (StartsWith(rest, "[RI")) return LengthUpToBracket(rest, 3);
+      break;
+    case 'T':
+      if (StartsWith(rest, "[TAB")) {
+        MoveToTab(out, ArgumentUpToBracket(rest, 4));
+        return LengthUpToBracket(rest, 4);
+      }
+      break;
+    default:
+      break;
   }
-
-  if (StartsWith(rest, "[-]")) return 3;
-  if (StartsWith(rest, "[/-]")) { CurLeadingChar.clear(); return 4; }
-  if (StartsWith(rest, "[KEEP]")) { CurKeep = true; return 6; }
-  if (StartsWith(rest, "[/KEEP]")) { CurKeep = false; return 7; }
-
-  for (std::string_view paragraphLevel : {"[BW", "[LI", "[RI", "[LC", "[FI"})
-    if (StartsWith(rest, paragraphLevel)) return LengthUpToBracket(rest, 3);
-
-  if (StartsWith(rest, "[TAB")) {
-    const size_t length = LengthUpToBracket(rest, 4);
-    MoveToTab(out, ArgumentUpToBracket(rest, 4));
-    return length;
-  }
-  if (StartsWith(rest, "[FS")) {
-    const size_t length = LengthUpToBracket(rest, 3);
-    CurFontSize = CollectDigits(ArgumentUpToBracket(rest, 3)).value_or(0);
-    if (!StartsWith(rest.substr(length), "[FT")) AppendFontRun(out);
-    return length;
-  }
-  if (StartsWith(rest, "[FT")) {
-    const size_t length = LengthUpToBracket(rest, 3);
-    SelectFont(ArgumentUpToBracket(rest, 3));
-    if (!StartsWith(rest.substr(length), "[FS")) AppendFontRun(out);
-    return length;
-  }
+  // Everything else, alignment commands and misspellings alike, is dropped.
   return LengthUpToBracket(rest, 1);
+}
+
+// Writes the flag's word only when the flag changes; returns the length of "[X]".
+size_t InlineCommandConverter::SwitchFlag(std::string& out, bool& flag, bool on, std::string_view word) {
+  if (flag != on) out += word;
+  flag = on;
+  return 3;
+}
+
+// A size directly followed by a face, or the reverse, writes one run after the second.
+size_t InlineCommandConverter::ChangeFontSize(std::string& out, std::string_view rest) {
+  const size_t length = LengthUpToBracket(rest, 3);
+  CurFontSize = CollectDigits(ArgumentUpToBracket(rest, 3)).value_or(0);
+  if (!StartsWith(rest.substr(length), "[FT")) AppendFontRun(out);
+  return length;
+}
+
+size_t InlineCommandConverter::ChangeFontFace(std::string& out, std::string_view rest) {
+  const size_t length = LengthUpToBracket(rest, 3);
+  SelectFont(ArgumentUpToBracket(rest, 3));
+  if (!StartsWith(rest.substr(length), "[FS")) AppendFontRun(out);
+  return length;
 }
 
 void InlineCommandConverter::MoveToTab(std::string& out, std::string_view argument) {

@@ -15,12 +15,6 @@ constexpr size_t kMaxTabStops = std::numeric_limits<int16_t>::max();
 constexpr std::string_view kNotFound{};
 constexpr size_t kTabPositions = size_t{std::numeric_limits<int16_t>::max()} + 1;
 
-// The text after the last occurrence of `tag`, or nullopt-like npos when absent.
-size_t AfterLast(std::string_view text, std::string_view tag) {
-  const size_t at = text.rfind(tag);
-  return at == std::string_view::npos ? at : at + tag.size();
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return kNotFound;
@@ -34,19 +28,51 @@ void AppendTwips(std::string& out, std::string_view word, int32_t lMM) {
 
 }  // namespace
 
+// Where the paragraph-level commands stand, found in one pass over the line: each is
+// looked up by its last occurrence, tab stops by every occurrence.
+struct RTFParagraph::CommandPositions {
+  static constexpr size_t npos = std::string_view::npos;
+  size_t lastAlign = npos;  // "[A"
+  size_t lastLeadingChar = npos, lastFirstIndent = npos, lastLeftIndent = npos;  // after "[LC", "[FI", "[LI"
+  size_t lastBlockWidth = npos, lastRightIndent = npos;                          // after "[BW", "[RI"
+  bool dashList = false;                                                         // "[-]"
+  bool keep = false;                                                             // "[KEEP]"
+  std::vector<size_t> tabs;                                                      // after each "[TAB"
+
+  explicit CommandPositions(std::string_view text) {
+    for (size_t at = text.find('['); at != npos; at = text.find('[', at + 1)) {
+      const std::string_view head = text.substr(at + 1, 5);
+      if (head.starts_with('A')) lastAlign = at;
+      else if (head.starts_with("LC")) lastLeadingChar = at + 3;
+      else if (head.starts_with("FI")) lastFirstIndent = at + 3;
+      else if (head.starts_with("LI")) lastLeftIndent = at + 3;
+      else if (head.starts_with("BW")) lastBlockWidth = at + 3;
+      else if (head.starts_with("RI")) lastRightIndent = at + 3;
+      else if (head.starts_with("TAB")) tabs.push_back(at + 4);
+      else if (head.starts_with("-]")) dashList = true;
+      else if (head == "KEEP]") keep = true;
+    }
+  }
+};
+
 void RTFParagraph::ParagraphText(std::string_view sIn) {
   m_Text.assign(sIn);
   m_Formatting = RTFFormatting();
   m_Tabs.clear();
   m_TabTaken.clear();
 
-  m_Formatting.Keep(m_Text.find("[KEEP]") != std::string::npos || CurKeep);
+  const CommandPositions at(m_Text);
+  m_Formatting.Keep(at.keep || CurKeep);
   m_Formatting.FirstIndent(ClampToInt16(CurFirstIndent));
   m_Formatting.LeadingChar(CurLeadingChar);
   m_Formatting.LeftIndent(ClampToInt16(CurLeftIndent));
   m_Formatting.RightIndent(ClampToInt16(CurRightIndent));
   m_Formatting.align(CurAlign);
 
+  ApplyAlignment(at);
+  ApplyLeadingChar(at);
+  ApplyIndents(at);
+  CollectTabStops(at);
   AnalyseParagraphCommands();
 
   m_Formatting.KeepWithNext(CurKeep);
@@ -54,13 +80,9 @@ void RTFParagraph::ParagraphText(std::string_view sIn) {
 }
 
 void RTFParagraph::AnalyseParagraphCommands() {
-  ApplyAlignment();
-  ApplyLeadingChar();
-  ApplyIndents();
-  CollectTabStops();
-  // Built once before the text is converted: a list paragraph adds its hanging-indent
-  // tab stop here, which the tab moves inside the text then see.
-  BuildParagraphDefinition();
+  // Before the text is converted a list paragraph takes its hanging indent and adds its
+  // tab stop there, which the tab moves inside the text then see.
+  ApplyListIndent();
   m_NextTab = 1;
 
   InlineCommandConverter converter(m_Tabs, m_NextTab, Fonts);
@@ -74,10 +96,9 @@ void RTFParagraph::AnalyseParagraphCommands() {
   }
 }
 
-void RTFParagraph::ApplyAlignment() {
-  const size_t at = m_Text.rfind("[A");
-  if (at != std::string::npos) {
-    const std::string_view head = std::string_view(m_Text).substr(at, 4);
+void RTFParagraph::ApplyAlignment(const CommandPositions& at) {
+  if (at.lastAlign != CommandPositions::npos) {
+    const std::string_view head = std::string_view(m_Text).substr(at.lastAlign, 4);
     if (head == "[AC]") CurAlign = kAlignCentre;
     else if (head == "[AR]") CurAlign = kAlignRight;
     else if (head == "[AL]") CurAlign = kAlignLeft;
@@ -86,35 +107,34 @@ void RTFParagraph::ApplyAlignment() {
   m_Formatting.align(CurAlign);
 }
 
-void RTFParagraph::ApplyLeadingChar() {
-  const size_t after = AfterLast(m_Text, "[LC");
-  if (after != std::string::npos) {
+void RTFParagraph::ApplyLeadingChar(const CommandPositions& at) {
+  if (at.lastLeadingChar != CommandPositions::npos) {
     CurLeftIndent = 0;
-    CurLeadingChar = TrimBlanks(ArgumentUpToBracket(m_Text, after));
+    CurLeadingChar = TrimBlanks(ArgumentUpToBracket(m_Text, at.lastLeadingChar));
     m_Formatting.LeadingChar(CurLeadingChar);
   }
-  if (m_Text.find("[-]") != std::string::npos) {
+  if (at.dashList) {
     CurLeadingChar = "-";
     m_Formatting.LeadingChar("-");
   }
 }
 
-void RTFParagraph::ApplyIndents() {
-  std::size_t after = AfterLast(m_Text, "[FI");
+void RTFParagraph::ApplyIndents(const CommandPositions& at) {
+  size_t after = at.lastFirstIndent;
   if (after != std::string::npos) {
     if (const auto value = CollectSignedDigits(ArgumentUpToBracket(m_Text, after))) {
       m_Formatting.FirstIndent(*value);
       CurFirstIndent = *value;
     }
   }
-  after = AfterLast(m_Text, "[LI");
+  after = at.lastLeftIndent;
   if (after != std::string::npos) {
     if (const auto value = CollectSignedDigits(ArgumentUpToBracket(m_Text, after))) {
       m_Formatting.LeftIndent(*value);
       CurLeftIndent = *value;
     }
   }
-  after = AfterLast(m_Text, "[BW");
+  after = at.lastBlockWidth;
   if (after != std::string::npos) {
     if (const auto width = CollectDigits(ArgumentUpToBracket(m_Text, after))) {
       // A block w mm wide on a 180 mm line; 0 switches the right indent off.
@@ -123,7 +143,7 @@ void RTFParagraph::ApplyIndents() {
       CurRightIndent = right;
     }
   }
-  after = AfterLast(m_Text, "[RI");
+  after = at.lastRightIndent;
   if (after != std::string::npos) {
     if (const auto value = CollectDigits(ArgumentUpToBracket(m_Text, after))) {
       m_Formatting.RightIndent(*value);
@@ -132,10 +152,9 @@ void RTFParagraph::ApplyIndents() {
   }
 }
 
-void RTFParagraph::CollectTabStops() {
+void RTFParagraph::CollectTabStops(const CommandPositions& at) {
   const std::string_view text = m_Text;
-  for (size_t at = text.find("[TAB"); at != std::string_view::npos; at = text.find("[TAB", at + 4))
-    AddTabStop(text.substr(at + 4));
+  for (size_t after : at.tabs) AddTabStop(text.substr(after));
 }
 
 // `command` is the text after "[TAB". A second stop at a position already taken is
@@ -192,11 +211,8 @@ void RTFParagraph::BuildParagraphDefinition() {
   std::string& out = m_Definition;
   out.clear();
   if (!f.LeadingChar().empty()) {
-    const bool dash = f.LeadingChar() == "-";
-    const int16_t hanging = dash ? 3 : 5;
-    if (f.LeftIndent() < hanging) f.LeftIndent(hanging);
-    out += dash ? "\\fi-170" : "\\fi-283";
-    AddHangingIndentTab();
+    ApplyListIndent();
+    out += f.LeadingChar() == "-" ? "\\fi-170" : "\\fi-283";
   } else if (f.FirstIndent() > 0) {
     if (f.FirstIndent() < f.LeftIndent()) AppendTwips(out, "\\fi-", f.LeftIndent() - f.FirstIndent());
     else AppendTwips(out, "\\fi", f.FirstIndent() - f.LeftIndent());
@@ -209,6 +225,16 @@ void RTFParagraph::BuildParagraphDefinition() {
   for (const RTFTabulator& tab : m_Tabs) AppendTabStopWords(out, tab);
   if (f.Keep()) out += "\\keep";
   if (f.KeepWithNext()) out += "\\keepn";
+}
+
+// A list paragraph's text starts at its hanging indent: 3 mm for "-", 5 mm otherwise,
+// or more when the left indent is larger; a tab stop stands there.
+void RTFParagraph::ApplyListIndent() {
+  const std::string& bullet = m_Formatting.LeadingChar();
+  if (bullet.empty()) return;
+  const int16_t hanging = bullet == "-" ? 3 : 5;
+  if (m_Formatting.LeftIndent() < hanging) m_Formatting.LeftIndent(hanging);
+  AddHangingIndentTab();
 }
 
 void RTFParagraph::AddHangingIndentTab() {

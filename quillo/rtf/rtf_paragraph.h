@@ -39,11 +39,13 @@ class RTFParagraph {
   bool IsFormattingOnly() const;
 
  private:
+  struct CommandPositions;
   void AnalyseParagraphCommands();
-  void ApplyAlignment();
-  void ApplyLeadingChar();
-  void ApplyIndents();
-  void CollectTabStops();
+  void ApplyAlignment(const CommandPositions& at);
+  void ApplyLeadingChar(const CommandPositions& at);
+  void ApplyIndents(const CommandPositions& at);
+  void CollectTabStops(const CommandPositions& at);
+  void ApplyListIndent();
   void AddTabStop(std::string_view command);
   bool HasTabAt(int32_t lPositionMM) const;
   void NoteTabTaken(int32_t lPositionMM);
