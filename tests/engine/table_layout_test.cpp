@@ -1,0 +1,102 @@
+// Table geometry on the test page: the text column starts at x 1000.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "test_support.h"
+
+namespace quillo::engine {
+namespace {
+
+using test::document;
+using test::drawnLines;
+using test::Laid;
+
+const char* kBox = "\\clbrdrl\\brdrs\\brdrw10\\clbrdrt\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10";
+
+std::vector<RuleItem> verticalRules(const Laid& laid) {
+  std::vector<RuleItem> out;
+  for (const RuleItem& r : laid.pages[0].content.rules)
+    if (r.x1 == r.x2) out.push_back(r);
+  std::sort(out.begin(), out.end(), [](const RuleItem& a, const RuleItem& b) { return a.x1 < b.x1; });
+  return out;
+}
+
+TEST(TableLayoutTest, CellsStartAtTheGridAndIndentTheirTextByTheGap) {
+  Laid laid;
+  test::layOut(document(std::string("\\trowd\\trgaph60\\trleft500") + kBox + "\\cellx2000" + kBox +
+                        "\\cellx4000 \\pard\\intbl A\\cell\\pard\\intbl B\\cell\\row"),
+               laid);
+  const auto lines = drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 1u);  // both cells on one baseline
+  EXPECT_NEAR(lines[0].left, 1000 + 500 + 60, 0.5);
+  const auto rules = verticalRules(laid);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_FLOAT_EQ(rules[0].x1, 1500);
+  EXPECT_FLOAT_EQ(rules[1].x1, 3000);
+  EXPECT_FLOAT_EQ(rules[3].x1, 5000);
+  EXPECT_FLOAT_EQ(rules[0].width, 10);
+}
+
+TEST(TableLayoutTest, RowIsAsTallAsItsTallestCell) {
+  Laid laid;
+  test::layOut(document(std::string("\\trowd\\trgaph60") + kBox + "\\cellx1500" + kBox +
+                        "\\cellx8000 \\pard\\intbl alpha beta gamma delta epsilon\\cell\\pard\\intbl x\\cell\\row\\pard after\\par"),
+               laid);
+  const auto lines = drawnLines(laid, 0);
+  // The narrow cell wraps into several lines; "after" comes below all of them.
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.back().text, "after");
+  const auto rules = verticalRules(laid);
+  ASSERT_FALSE(rules.empty());
+  EXPECT_LT(rules[0].y2, lines.back().y);
+  EXPECT_GT(rules[0].y2, lines[lines.size() - 2].y);
+}
+
+TEST(TableLayoutTest, CentredAndRightAlignedRows) {
+  for (const auto& [align, expectedLeft] : {std::pair{"\\trqc", 4000.0f}, std::pair{"\\trqr", 7000.0f}}) {
+    Laid laid;
+    test::layOut(document(std::string("\\trowd") + align + kBox + "\\cellx2000 \\pard\\intbl x\\cell\\row"), laid);
+    const auto rules = verticalRules(laid);
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_FLOAT_EQ(rules[0].x1, expectedLeft) << align;
+  }
+}
+
+TEST(TableLayoutTest, NestedTableSitsInsideItsCell) {
+  Laid laid;
+  test::layOut(document(std::string("\\trowd\\trgaph100") + kBox +
+                        "\\cellx5000\r\n\\pard\\intbl Outer\\par\r\n"
+                        "\\pard\\intbl\\itap2 Inner{\\nestcell{\\nonesttables \\par}}\r\n"
+                        "{{\\*\\nesttableprops\\trowd\\trgaph50\\trkeep" +
+                        kBox + "\\cellx2000\\nestrow}{\\nonesttables \\par}}\r\n\\pard\\intbl\\cell\r\n\\row"),
+               laid);
+  const auto lines = drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "Outer");
+  EXPECT_EQ(lines[1].text, "Inner");
+  EXPECT_NEAR(lines[0].left, 1100, 0.5);
+  EXPECT_NEAR(lines[1].left, 1100 + 50, 0.5);  // the inner grid starts at the outer cell's text
+  const auto rules = verticalRules(laid);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_FLOAT_EQ(rules[1].x1, 1100);  // inner left border
+  EXPECT_FLOAT_EQ(rules[2].x1, 3100);  // inner right border
+}
+
+TEST(TableLayoutTest, NestsToAnyDepthWithinTheLimit) {
+  std::string rtf = "\\trowd\\cellx8000 \\pard\\intbl L1\\par";
+  for (int level = 2; level <= 6; ++level) rtf += "\\pard\\intbl\\itap" + std::to_string(level) + " L" + std::to_string(level) + "\\par";
+  rtf += "\\pard\\intbl\\itap6 x{\\nestcell}{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}";
+  for (int level = 5; level >= 2; --level)
+    rtf += "\\pard\\intbl\\itap" + std::to_string(level) + " {\\nestcell}{\\*\\nesttableprops\\trowd\\cellx7000\\nestrow}";
+  rtf += "\\pard\\intbl\\cell\\row";
+  Laid laid;
+  test::layOut(document(rtf), laid);
+  const auto lines = drawnLines(laid, 0);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0].text, "L1");
+}
+
+}  // namespace
+}  // namespace quillo::engine

@@ -1,0 +1,72 @@
+#include "test_support.h"
+
+#include <QString>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "quillo_engine/layout.h"
+#include "quillo_engine/rtf_reader.h"
+
+namespace quillo::engine::test {
+
+void layOut(std::string_view rtf, Laid& out) {
+  const Document doc = readRtf(rtf);
+  out.pages = layoutDocument(doc, out.fonts);
+}
+
+std::vector<DrawnLine> drawnLines(Laid& laid, int page) {
+  struct Glyph {
+    float x;
+    float advance;
+    char32_t c;
+  };
+  std::map<float, std::vector<Glyph>> byBaseline;
+  const DisplayPage& p = laid.pages.at(static_cast<std::size_t>(page));
+  for (const GlyphRunItem& run : p.content.glyphRuns) {
+    const double scale = run.size / laid.fonts.metrics(run.face).unitsPerEm;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+      char32_t found = U'?';
+      for (char32_t c = 0x20; c < 0x2800; ++c) {
+        if (laid.fonts.glyph(run.face, c) == run.glyphs[i]) {
+          found = c;
+          break;
+        }
+      }
+      const auto advance = static_cast<float>(laid.fonts.advance(run.face, found) * scale);
+      byBaseline[run.y].push_back(Glyph{run.xs[i], advance, found});
+    }
+  }
+  std::vector<DrawnLine> lines;
+  for (auto& [y, glyphs] : byBaseline) {
+    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+    DrawnLine line{y, glyphs.front().x, 0, {}};
+    std::u32string text;
+    for (const Glyph& g : glyphs) {
+      text += g.c;
+      if (g.c != U' ') line.right = g.x + g.advance;
+    }
+    line.text = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string document(std::string_view body, std::string_view setup) {
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+                    "{\\f1\\fnil\\fcharset2 Wingdings;}{\\f2\\froman\\fcharset238 Times New Roman;}}"
+                    "\\paperw10000\\paperh10000\\margl1000\\margr1000\\margt1000\\margb1000";
+  rtf += setup;
+  rtf += "\\plain\\f0\\fs20 ";
+  rtf += body;
+  rtf += "}";
+  return rtf;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace quillo::engine::test

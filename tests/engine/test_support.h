@@ -1,0 +1,38 @@
+// Helpers shared by the engine tests: laying out RTF and reading back what a page shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillo_engine/display_list.h"
+#include "quillo_engine/font_book.h"
+
+namespace quillo::engine::test {
+
+// One line of text as drawn: baseline, left edge of its first glyph, right edge of its
+// last glyph and the characters (UTF-8).
+struct DrawnLine {
+  float y = 0;
+  float left = 0;
+  float right = 0;
+  std::string text;
+};
+
+struct Laid {
+  FontBook fonts;
+  std::vector<DisplayPage> pages;
+};
+
+// Reads and lays out an RTF text.
+void layOut(std::string_view rtf, Laid& out);
+
+// The lines of a page, top to bottom; glyphs of one baseline joined left to right.
+std::vector<DrawnLine> drawnLines(Laid& laid, int page);
+
+// A minimal RTF document: Arial 10 pt on a 10000 x 10000 twip page with 1000 margins.
+std::string document(std::string_view body, std::string_view setup = "");
+
+std::string readFile(const std::string& path);
+
+}  // namespace quillo::engine::test
