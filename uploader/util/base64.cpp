@@ -110,6 +110,8 @@ std::string Base64Encode(std::string_view text) {
 
 std::string Base64Decode(std::string_view text) {
   if (text.empty()) return {};
+  // The only way decoding can fail is a result too large for memory: that is shown, and
+  // the empty result lets the caller go on as with any text that holds no data.
   try {
     return DecodeOrThrow(text);
   } catch (const std::bad_alloc&) {

@@ -53,13 +53,15 @@ TEST(MessageBox, WithoutAnInstalledBoxMessagesGoToStandardErrorOneLineEach) {
   testing::TempDir dir;
   StandardErrorCapture capture(dir.File("stderr.txt"));
   Messages().Show("Hi\xE1nyzik a jelsz\xF3!");
-  Messages().Show("Hiba a f\xE1jl olvas\xE1sakor: engszam.txt\r\nNo such file or directory");
-  const bool answer = Messages().AskYesNo("Az ellen\xF6rz\xF5\xF6sszeg nem egyezik! Megpr\xF3\x62\xE1ljam?");
+  Messages().Show("first line\r\nsecond\rthird\nfourth");
+  const bool answer =
+      Messages().AskYesNo("Az ellen\xF6rz\xF5\xF6sszeg nem egyezik! Megpr\xF3\x62\xE1ljam a beolvas\xE1st?");
   EXPECT_FALSE(answer);
   EXPECT_EQ(capture.Text(),
             "Hi\xC3\xA1nyzik a jelsz\xC3\xB3!\n"
-            "Hiba a f\xC3\xA1jl olvas\xC3\xA1sakor: engszam.txt No such file or directory\n"
-            "Az ellen\xC3\xB6rz\xC5\x91\xC3\xB6sszeg nem egyezik! Megpr\xC3\xB3\x62\xC3\xA1ljam?\n");
+            "first line second third fourth\n"
+            "Az ellen\xC3\xB6rz\xC5\x91\xC3\xB6sszeg nem egyezik! Megpr\xC3\xB3\x62\xC3\xA1ljam a "
+            "beolvas\xC3\xA1st?\n");
 }
 
 TEST(MessageBox, InstalledBoxReceivesMessagesUntilRemoved) {

@@ -47,7 +47,7 @@ TEST(XorScramble, EmptyKeyLeavesTextUnchanged) {
   EXPECT_EQ(text, "abc");
 }
 
-TEST(XorScramble, OtherKeyComesFromTheSetting) {
+TEST(XorScramble, UsesTheGivenKey) {
   std::string text = "secret";
   XorScramble(text, "k");
   EXPECT_EQ(text, std::string("\x18\x0e\x08\x19\x0e\x1f", 6));
