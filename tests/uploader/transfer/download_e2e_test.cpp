@@ -106,16 +106,17 @@ TEST_P(DownloadRefusalTest, ShowsErrorTextAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("n_csucs.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DownloadRefusalTest,
-                         testing::Values(RefusalCase{"WrongPassword", kUser, "nope", "download:42",
-                                                     "Hiba: hibás felhasználónév vagy jelszó"},
-                                         RefusalCase{"UnknownRace", kUser, kPassword, "download:43",
-                                                     "Hiba: ismeretlen verseny"},
-                                         // Sent as it stands, "&j=secret" would come first and log bela in;
-                                         // encoded, it stays part of the identifier.
-                                         RefusalCase{"IdentifierCannotAddKeys", kPlainUser, "nope",
-                                                     "download:42&j=" + kPlainPassword,
-                                                     "Hiba: hibás felhasználónév vagy jelszó"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadRefusalTest,
+    testing::Values(
+        RefusalCase{"WrongPassword", kUser, "nope", "download:42", "Hiba: hibás felhasználónév vagy jelszó"},
+        RefusalCase{"UnknownRace", kUser, kPassword, "download:43", "Hiba: ismeretlen verseny"},
+        // No identifier anywhere: the request still goes out.
+        RefusalCase{"EmptyIdentifier", kUser, kPassword, "", "Hiba: ismeretlen verseny"},
+        // Sent as it stands, "&j=secret" would come first and log bela in;
+        // encoded, it stays part of the identifier.
+        RefusalCase{"IdentifierCannotAddKeys", kPlainUser, "nope", "download:42&j=" + kPlainPassword,
+                    "Hiba: hibás felhasználónév vagy jelszó"}));
 
 TEST_F(DownloadE2eTest, ErrorPageIsDecodedAndFindsNoChecksum) {
   RaceServerProcess server(data_.folder, data_.usersFile, {"--misbehave", "http-500"});

@@ -28,6 +28,38 @@ bool IsNumberText(std::string_view text) {
   return !fraction.empty() && fraction.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The plain searches the splitting must agree with.
+uploader::DataSetPieces ReferenceSplit(std::string_view dataSet) {
+  const std::string separator(uploader::kSeparatorLength, '*');
+  uploader::DataSetPieces pieces;
+  const std::size_t last = dataSet.rfind(separator);
+  if (last != std::string_view::npos) pieces.covered = dataSet.substr(0, last + separator.size());
+  const std::size_t first = dataSet.find(separator);
+  if (first == std::string_view::npos) return pieces;
+  pieces.separators = 1;
+  pieces.body = dataSet.substr(0, first);
+  const std::string_view rest = dataSet.substr(first + separator.size());
+  const std::size_t second = rest.find(separator);
+  if (second == std::string_view::npos) return pieces;
+  pieces.separators = 2;
+  pieces.top = rest.substr(0, second);
+  pieces.checksum = rest.substr(second + separator.size(), uploader::kChecksumLength);
+  return pieces;
+}
+
+bool SameView(std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); }
+
+void CheckSplit(std::string_view dataSet) {
+  const uploader::DataSetPieces pieces = uploader::SplitDataSet(dataSet);
+  const uploader::DataSetPieces reference = ReferenceSplit(dataSet);
+  Require(pieces.separators == reference.separators);
+  Require(pieces.covered.size() == reference.covered.size());
+  if (pieces.separators == 0) return;
+  Require(SameView(pieces.body, reference.body));
+  if (pieces.separators == 1) return;
+  Require(SameView(pieces.top, reference.top) && SameView(pieces.checksum, reference.checksum));
+}
+
 void CheckDataSet(std::string_view answer) {
   if (uploader::IsErrorText(answer)) return;
   const std::string dataSet = uploader::Base64Decode(uploader::SkipLeadingControlCharacters(answer));
@@ -42,14 +74,16 @@ void CheckDataSet(std::string_view answer) {
 void CheckUploadBody(std::string_view body) {
   const race_server::UploadParse parse = race_server::ParseUploadBody(body);
   Require(parse.race.has_value() != !parse.error.empty());
+  // Unused low bits of the last group may be set, so compare bytes, not texts.
   if (const auto decoded = race_server::DecodeBase64(body))
-    Require(race_server::EncodeBase64(*decoded) == body);
+    Require(race_server::DecodeBase64(race_server::EncodeBase64(*decoded)) == decoded);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
+  CheckSplit(input);
   CheckDataSet(input);
   Require(IsNumberText(uploader::LeadingNumberText(input)));
   CheckUploadBody(input);
