@@ -255,10 +255,35 @@ void align(std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, const 
   for (std::size_t i = last; i < placed.size(); ++i) placed[i].x += shift;
 }
 
+// Glyphs of one line, one run per face and size, so that painting issues few runs.
+class RunCollector {
+ public:
+  RunCollector(Fragment& out, float baseline) : out_(out), baseline_(baseline) {}
+
+  void add(int face, float size, uint32_t glyph, float x) {
+    GlyphRunItem* run = nullptr;
+    for (std::size_t index : runs_) {
+      GlyphRunItem& candidate = out_.glyphRuns[index];
+      if (candidate.face == face && candidate.size == size) run = &candidate;
+    }
+    if (run == nullptr) {
+      runs_.push_back(out_.glyphRuns.size());
+      out_.glyphRuns.push_back(GlyphRunItem{face, size, baseline_, {}, {}});
+      run = &out_.glyphRuns.back();
+    }
+    run->glyphs.push_back(glyph);
+    run->xs.push_back(x);
+  }
+
+ private:
+  Fragment& out_;
+  float baseline_;
+  std::vector<std::size_t> runs_;
+};
+
 // Draws a leader across a tab gap as a row of dots, hyphens or underscores spread
 // evenly over the whole gap, so that the leader meets the text on both sides.
-void drawLeader(TabLeader leader, const Placed& tab, const Glyph& g, float baseline, LayoutContext& context,
-                Fragment& out) {
+void drawLeader(TabLeader leader, const Placed& tab, const Glyph& g, LayoutContext& context, RunCollector& runs) {
   if (leader == TabLeader::None || tab.width <= 0) return;
   const char32_t c = leader == TabLeader::Dots ? U'.' : leader == TabLeader::Hyphens ? U'-' : U'_';
   const FaceMetrics& m = context.fonts().metrics(g.face);
@@ -269,10 +294,8 @@ void drawLeader(TabLeader leader, const Placed& tab, const Glyph& g, float basel
   const auto count = static_cast<std::size_t>(std::min(10000.0f, std::floor(tab.width / advance) + extra));
   if (count == 0) return;
   const float pitch = std::max(0.0f, tab.width - advance) / static_cast<float>(std::max<std::size_t>(1, count - 1));
-  GlyphRunItem run{g.face, g.size, baseline, {}, {}};
-  run.glyphs.assign(count, context.fonts().glyph(g.face, c));
-  for (std::size_t i = 0; i < count; ++i) run.xs.push_back(tab.x + pitch * static_cast<float>(i));
-  out.glyphRuns.push_back(std::move(run));
+  const uint32_t glyph = context.fonts().glyph(g.face, c);
+  for (std::size_t i = 0; i < count; ++i) runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
 void drawUnderlines(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, float baseline,
@@ -317,21 +340,15 @@ Box buildBox(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs
   Box box;
   box.height = line.ascent + line.descent;
   const auto baseline = static_cast<float>(line.ascent);
-  GlyphRunItem* run = nullptr;
+  RunCollector runs(box.content, baseline);
   for (const Placed& p : placed) {
     const Glyph& g = glyphs[p.glyph];
     if (g.c == kTabChar) {
-      if (leaderIndex < leaders.size()) drawLeader(leaders[leaderIndex++], p, g, baseline, context, box.content);
-      run = nullptr;
+      if (leaderIndex < leaders.size()) drawLeader(leaders[leaderIndex++], p, g, context, runs);
       continue;
     }
     if (g.c < 0x20) continue;
-    if (run == nullptr || run->face != g.face || run->size != g.size) {
-      box.content.glyphRuns.push_back(GlyphRunItem{g.face, g.size, baseline, {}, {}});
-      run = &box.content.glyphRuns.back();
-    }
-    run->glyphs.push_back(context.fonts().glyph(g.face, g.c));
-    run->xs.push_back(p.x);
+    runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
   }
   drawUnderlines(placed, glyphs, baseline, context, box.content);
   return box;
