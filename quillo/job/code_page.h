@@ -8,8 +8,8 @@
 namespace quillo {
 
 // Sixteen entries "ss-tt,": source byte ss becomes target byte tt (hexadecimal).
-// Entry 13 turns code page 852's "Í" (D6) into 0xA7, the section sign; readers of our
-// reports rely on that byte, so it is kept.
+// Entry 13 turns code page 852's "Í" (D6) into 0xA7, the section sign, not into "Í" (CD),
+// and "Ű" (EB) has no entry: job files are written with these two in mind.
 inline constexpr std::string_view ConversionTable =
     "A1-ED,A3-FA,A0-E1,A2-F3,E9-DA,82-E9,94-F6,81-FC,8B-F5,90-C9,B5-C1,8A-D5,D6-A7,99-D6,9A-DC,E0-D3,";
 

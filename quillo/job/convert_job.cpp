@@ -22,7 +22,8 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
   std::string result;
   result.reserve(text.size());
   size_t from = 0;
-  for (size_t at = text.find(what); !what.empty() && at != std::string_view::npos; at = text.find(what, from)) {
+  for (size_t at = text.find(what); !what.empty() && at != std::string_view::npos;
+       at = text.find(what, from)) {
     result.append(text.substr(from, at - from));
     result.append(with);
     from = at + what.size();

@@ -12,7 +12,7 @@ struct JobTexts {
   std::string page;    // opening of the RTF document: "{\rtf1", font table, page settings
   std::string header;  // markup, or finished RTF in an international job
   std::string footer;
-  std::string body;    // markup
+  std::string body;  // markup
 };
 
 // Builds the font table from the page set-up, converts footer and header (unless

@@ -6,7 +6,8 @@
 
 namespace quillo {
 
-Error::Error(int number, const std::string& description) : std::runtime_error(description), m_Number(number) {}
+Error::Error(int number, const std::string& description)
+    : std::runtime_error(description), m_Number(number) {}
 
 std::string UnhandledErrorText(int number, std::string_view description) {
   std::string text = "Error " + std::to_string(number) + ": ";

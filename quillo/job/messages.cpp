@@ -47,7 +47,9 @@ void ShowMessage(std::string_view text) {
   (sink != nullptr ? *sink : fallback).Show(text);
 }
 
-ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : m_Previous(InstalledSink()) { InstalledSink() = &sink; }
+ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : m_Previous(InstalledSink()) {
+  InstalledSink() = &sink;
+}
 
 ScopedMessageSink::~ScopedMessageSink() { InstalledSink() = m_Previous; }
 

@@ -1,6 +1,7 @@
 #include "quillo/output/message_box.h"
 
 #include <QMessageBox>
+#include <clocale>
 
 #include "quillo/job/windows1250.h"
 
@@ -19,7 +20,10 @@ void QtMessageBox::Show(std::string_view text) {
   box.exec();
 }
 
-QtMessageSession::QtMessageSession(int& argc, char** argv)
-    : m_Application(argc, argv), m_Installed(m_Box) {}
+QtMessageSession::QtMessageSession(int& argc, char** argv) : m_Application(argc, argv), m_Installed(m_Box) {
+  // QApplication switches to the user's locale; the job's texts are Windows-1250 and its
+  // numbers C-locale, and a localised strerror would arrive in the locale's encoding.
+  std::setlocale(LC_ALL, "C");
+}
 
 }  // namespace quillo

@@ -39,9 +39,9 @@ TEST(BadInput, ConvertJobEndsOnHostileTexts) {
     for (const bool international : {false, true}) {
       std::map<std::string, std::string> written;
       const JobTexts texts{text, text, text, text};
-      const std::string rtf = ConvertJob(texts, international, [&written](std::string_view n, std::string_view t) {
-        written[std::string(n)] = t;
-      });
+      const std::string rtf =
+          ConvertJob(texts, international,
+                     [&written](std::string_view n, std::string_view t) { written[std::string(n)] = t; });
       EXPECT_TRUE(rtf.ends_with(" }"));
       EXPECT_TRUE(written.contains("druck.log"));
     }
@@ -54,7 +54,8 @@ TEST(BadInput, CheckReportsWhatItFindsInHostileTexts) {
     bool passed;
     std::string log;
   } cases[] = {
-      {std::string("a\0[X\0]", 6), false, "Unbekannter Befehl ('" + std::string("X\0", 2) + "') in der Linie: 1\r\n"},
+      {std::string("a\0[X\0]", 6), false,
+       "Unbekannter Befehl ('" + std::string("X\0", 2) + "') in der Linie: 1\r\n"},
       {"x [B[I[U", false, "Ungeschlossene Befehlsdefinnition (fehlende ']') in der Linie: 1\r\n"},
       {"[LI" + kThirtyDigits + "][FS" + kThirtyDigits + "][TAB" + kThirtyDigits + "]", true, ""},
       {Repeat("[B]", 3), false,
@@ -66,7 +67,9 @@ TEST(BadInput, CheckReportsWhatItFindsInHostileTexts) {
   for (const auto& c : cases) {
     const MarkupCheckResult result = CheckMarkupText(c.body);
     EXPECT_EQ(result.passed, c.passed);
-    EXPECT_EQ(result.log, c.log.empty() ? "" : "Die Zeilennummern verstehen sich in der Datei 'druck.src'\r\n\r\n" + c.log);
+    EXPECT_EQ(result.log, c.log.empty()
+                              ? ""
+                              : "Die Zeilennummern verstehen sich in der Datei 'druck.src'\r\n\r\n" + c.log);
   }
 }
 

@@ -36,8 +36,8 @@ TEST(HexToChar, ReadsTwoHexDigits) {
   const struct {
     const char* digits;
     char byte;
-  } cases[] = {{"A1", '\xA1'}, {"00", '\0'}, {"ff", '\xFF'}, {"7", '\x07'}, {"", '\0'}, {"ZZ", '\0'},
-               {"1G", '\x01'}, {"1FF", '\xFF'}};
+  } cases[] = {{"A1", '\xA1'}, {"00", '\0'}, {"ff", '\xFF'}, {"7", '\x07'},
+               {"", '\0'},     {"ZZ", '\0'}, {"1G", '\x01'}, {"1FF", '\xFF'}};
   for (const auto& c : cases) EXPECT_EQ(HexToChar(c.digits), std::string(1, c.byte)) << c.digits;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "quillo/job/print_job.h"
 #include "test_support.h"
 
@@ -33,7 +35,9 @@ TEST(RunPrintJob, AllFilesMissingGivesFourMessagesAndTheBareGroups) {
       {false,
        {"page.txt", "header.txt", "footer.txt", "print.txt"},
        "{\\header\\plain\\f0\\fs18}{\\footer\\plain\\f0\\fs18}\\plain\\f0\\fs18 }"},
-      {true, {"page.tmp", "header.tmp", "footer.tmp", "print.txt"}, "{\\header}{\\footer}\\plain\\f0\\fs18 }"},
+      {true,
+       {"page.tmp", "header.tmp", "footer.tmp", "print.txt"},
+       "{\\header}{\\footer}\\plain\\f0\\fs18 }"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -44,7 +48,8 @@ TEST(RunPrintJob, AllFilesMissingGivesFourMessagesAndTheBareGroups) {
     EXPECT_EQ(ReadBytes(dir / "print.rtf"), c.rtf);
     ASSERT_EQ(messages.texts.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
-      EXPECT_EQ(messages.texts[i], kReadError + (dir / c.names[i]).string() + "\r\nNo such file or directory");
+      EXPECT_EQ(messages.texts[i],
+                kReadError + (dir / c.names[i]).string() + "\r\nNo such file or directory");
     EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "druck.src"));
   }
@@ -55,6 +60,17 @@ TEST(ConvertJob, InternationalHeaderAndFooterPassUnchangedButForTheCellGap) {
   const JobTexts texts{"{\\rtf1", "\\trowd\\trgaph60 x\\trgaph600", "[B]foot\\trgaph60", ""};
   EXPECT_EQ(ConvertJob(texts, true, files.Writer()),
             "{\\rtf1{\\header\\trowd\\trgaph0 x\\trgaph00}{\\footer[B]foot\\trgaph0}\\plain\\f0\\fs18 }");
+}
+
+TEST(ConvertJob, TablesOfTheBodyKeepTheirCellGap) {
+  CheckFiles files;
+  const std::string table = "[TABLE]\r\n[TR][TD20]x[/TD][/TR]\r\n[/TABLE]";
+  const std::string rtf = ConvertJob(JobTexts{"", table, "", table}, false, files.Writer());
+  const size_t bodyStart = rtf.find("}\\plain");
+  ASSERT_NE(bodyStart, std::string::npos);
+  EXPECT_NE(rtf.substr(0, bodyStart).find("\\trgaph0"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.substr(0, bodyStart).find("\\trgaph60"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\trgaph60", bodyStart), std::string::npos) << rtf;
 }
 
 TEST(ConvertJob, EachTextStartsFromTheResetFormatting) {

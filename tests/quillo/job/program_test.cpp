@@ -18,8 +18,9 @@ struct ProgramRun {
 
 ProgramRun RunQuillo(const std::filesystem::path& folder, const std::string& arguments) {
   TempDir capture;
-  const std::string command = "cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' " +
-                              arguments + " 2> '" + (capture / "stderr").string() + "'";
+  const std::string command = "cd '" + folder.string() +
+                              "' && QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' " + arguments + " 2> '" +
+                              (capture / "stderr").string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "stderr")};
 }

@@ -12,7 +12,12 @@ namespace {
 const std::string kHead = "Die Zeilennummern verstehen sich in der Datei 'druck.src'\r\n\r\n";
 
 // "ge\xF6ffnet" cannot be written in one literal: the escape would swallow "ff".
-std::string Opened(const std::string& before, const std::string& after) { return before + "ge\xF6" "ffnet" + after; }
+std::string Opened(const std::string& before, const std::string& after) {
+  return before +
+         "ge\xF6"
+         "ffnet" +
+         after;
+}
 
 struct Case {
   const char* name;
@@ -49,14 +54,25 @@ const std::string kNestedTable =
 INSTANTIATE_TEST_SUITE_P(
     Findings, CheckMarkupText_,
     testing::Values(
-        Case{"Clean", "[AC][B]Results[/B]\r\n[AL]\r\n[TAB60]Name[TABR150]Time\r\n[-]First\r\nSecond[/-]\r\n[FF]",
-             true, {}},
+        Case{"Clean",
+             "[AC][B]Results[/B]\r\n[AL]\r\n[TAB60]Name[TABR150]Time\r\n[-]First\r\nSecond[/-]\r\n[FF]",
+             true,
+             {}},
         Case{"Empty", "", true, {}},
-        Case{"LeftOpen", "[B]Text", true, {"Befehl 'B' bleibt offen (Ge\xF6" "ffnet in der Linie: 1)"}},
-        Case{"OpenedTwice", "a\r\n[B]\r\nb\r\nc\r\n[B]x", false,
+        Case{"LeftOpen",
+             "[B]Text",
+             true,
+             {"Befehl 'B' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 1)"}},
+        Case{"OpenedTwice",
+             "a\r\n[B]\r\nb\r\nc\r\n[B]x",
+             false,
              {Opened("Befehl 'B' ist doppelt ", " (Linie: 5)"),
-              "Befehl 'B' bleibt offen (Ge\xF6" "ffnet in der Linie: 5)"}},
-        Case{"ClosedNotOpen", "a\r\nb\r\n[/I]", false,
+              "Befehl 'B' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 5)"}},
+        Case{"ClosedNotOpen",
+             "a\r\nb\r\n[/I]",
+             false,
              {Opened("Befehl 'I' wird geschlossen ohne ", " zu sein (Linie: 3)")}},
         Case{"LowerCase", "a\r\nb\r\nc\r\n[b]", false, {"Unbekannter Befehl ('b') in der Linie: 4"}},
         Case{"UnknownClosing", "[/XY]", false, {"Unbekannter Befehl ('XY') in der Linie: 1"}},
@@ -64,34 +80,66 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PageBreakWord", "[PAGEBREAK]", false, {"Unbekannter Befehl ('PAGEBREAK') in der Linie: 1"}},
         Case{"BlockWidth", "[BW120]", true, {}},
         Case{"OnlyTheBeginningCounts", "[Bold][/B][TABLEAU][/TABLE][FI12][KEEPING][/KEEP]", true, {}},
-        Case{"NestedTable", kNestedTable, false,
-             {Opened("Befehl 'TABLE' ist doppelt ", " (Linie: 3)"), Opened("Befehl 'TR' ist doppelt ", " (Linie: 3)"),
+        Case{"NestedTable",
+             kNestedTable,
+             false,
+             {Opened("Befehl 'TABLE' ist doppelt ", " (Linie: 3)"),
+              Opened("Befehl 'TR' ist doppelt ", " (Linie: 3)"),
               Opened("Befehl 'TD' ist doppelt ", " (Linie: 3)"),
-              Opened("Tabellenzelle darf nicht ", " werden, ohne die Tabelle zu \xF6" "ffnen. (Linie: 5)"),
-              Opened("Tabellenzeile darf nicht ", " werden, ohne die Tabelle zu \xF6" "ffnen. (Linie: 5)"),
+              Opened("Tabellenzelle darf nicht ",
+                     " werden, ohne die Tabelle zu \xF6"
+                     "ffnen. (Linie: 5)"),
+              Opened("Tabellenzeile darf nicht ",
+                     " werden, ohne die Tabelle zu \xF6"
+                     "ffnen. (Linie: 5)"),
               Opened("Befehl 'TABLE' wird geschlossen ohne ", " zu sein (Linie: 6)")}},
-        Case{"CellBeforeRow", "[TABLE]\r\n[TD50]x[/TD]\r\n[/TABLE]", false,
-             {Opened("Tabellenzelle darf nicht ", " werden, ohne die Tabellenzeile zu \xF6" "ffnen. (Linie: 2)"),
-              Opened("Tabellenzelle darf nicht ", " werden, ohne die Tabellenzeile zu \xF6" "ffnen. (Linie: 2)")}},
-        Case{"RowAfterTable", "[TABLE][TR][/TR][/TABLE][/TR]", false,
-             {Opened("Tabellenzeile darf nicht ", " werden, ohne die Tabelle zu \xF6" "ffnen. (Linie: 1)")}},
-        Case{"EndBeforeBegin", "a\r\nb\r\nc\r\nd\r\ne\r\na ] b [B]", false,
+        Case{"CellBeforeRow",
+             "[TABLE]\r\n[TD50]x[/TD]\r\n[/TABLE]",
+             false,
+             {Opened("Tabellenzelle darf nicht ",
+                     " werden, ohne die Tabellenzeile zu \xF6"
+                     "ffnen. (Linie: 2)"),
+              Opened("Tabellenzelle darf nicht ",
+                     " werden, ohne die Tabellenzeile zu \xF6"
+                     "ffnen. (Linie: 2)")}},
+        Case{"RowAfterTable",
+             "[TABLE][TR][/TR][/TABLE][/TR]",
+             false,
+             {Opened("Tabellenzeile darf nicht ",
+                     " werden, ohne die Tabelle zu \xF6"
+                     "ffnen. (Linie: 1)")}},
+        Case{"EndBeforeBegin",
+             "a\r\nb\r\nc\r\nd\r\ne\r\na ] b [B]",
+             false,
              {"Definitionsende ohne Anfang (fehlende '[') in der Linie: 6"}},
         Case{"Unclosed", "x [B", false, {"Ungeschlossene Befehlsdefinnition (fehlende ']') in der Linie: 1"}},
-        Case{"UnclosedAfterOpening", "[B] y [I", false,
+        Case{"UnclosedAfterOpening",
+             "[B] y [I",
+             false,
              {"Ungeschlossene Befehlsdefinnition (fehlende ']') in der Linie: 1",
-              "Befehl 'B' bleibt offen (Ge\xF6" "ffnet in der Linie: 1)"}},
+              "Befehl 'B' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 1)"}},
         Case{"StrayCloseWithoutOpen", "a ] b", true, {}},
         Case{"StrayCloseAfterCommand", "[B]a]b[/B]", true, {}},
-        Case{"FinalLineEnd", "[B]\r\n[/B]\r\n[/I]", false,
+        Case{"FinalLineEnd",
+             "[B]\r\n[/B]\r\n[/I]",
+             false,
              {Opened("Befehl 'I' wird geschlossen ohne ", " zu sein (Linie: 3)")}},
-        Case{"OnlyCrLfCounts", "a\nb\rc\r\n[/U]", false,
+        Case{"OnlyCrLfCounts",
+             "a\nb\rc\r\n[/U]",
+             false,
              {Opened("Befehl 'U' wird geschlossen ohne ", " zu sein (Linie: 2)")}},
-        Case{"OpenInOrder", "[KEEP][-]\r\n[U][I]", true,
-             {"Befehl 'KEEP' bleibt offen (Ge\xF6" "ffnet in der Linie: 1)",
-              "Befehl '-' bleibt offen (Ge\xF6" "ffnet in der Linie: 1)",
-              "Befehl 'U' bleibt offen (Ge\xF6" "ffnet in der Linie: 2)",
-              "Befehl 'I' bleibt offen (Ge\xF6" "ffnet in der Linie: 2)"}}),
+        Case{"OpenInOrder",
+             "[KEEP][-]\r\n[U][I]",
+             true,
+             {"Befehl 'KEEP' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 1)",
+              "Befehl '-' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 1)",
+              "Befehl 'U' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 2)",
+              "Befehl 'I' bleibt offen (Ge\xF6"
+              "ffnet in der Linie: 2)"}}),
     [](const testing::TestParamInfo<Case>& param) {
       std::string name = param.param.name;
       std::erase(name, ' ');
@@ -101,9 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The files the check writes, kept in memory as the job writes them to disk.
 std::map<std::string, std::string> CheckedFiles(std::string_view body, bool& passed) {
   std::map<std::string, std::string> files;
-  passed = CheckMarkup(body, [&files](std::string_view name, std::string_view text) {
-    files[std::string(name)] = text;
-  });
+  passed = CheckMarkup(
+      body, [&files](std::string_view name, std::string_view text) { files[std::string(name)] = text; });
   return files;
 }
 
@@ -118,8 +165,8 @@ TEST(CheckMarkup, LeftOpenIsLoggedButNeedsNoSource) {
   bool passed = false;
   const auto files = CheckedFiles("[B]Text", passed);
   EXPECT_TRUE(passed);
-  EXPECT_EQ(files, (std::map<std::string, std::string>{
-                       {"druck.log", kHead + "Befehl 'B' bleibt offen (Ge\xF6" "ffnet in der Linie: 1)\r\n"}}));
+  EXPECT_EQ(files, (std::map<std::string, std::string>{{"druck.log", kHead + "Befehl 'B' bleibt offen (Ge\xF6"
+                                                                             "ffnet in der Linie: 1)\r\n"}}));
 }
 
 TEST(CheckMarkup, FindingWritesTheBodyAsSource) {
@@ -127,8 +174,9 @@ TEST(CheckMarkup, FindingWritesTheBodyAsSource) {
   const std::string body = "Eredm\xE9nyek\r\n[b]\r\n";
   const auto files = CheckedFiles(body, passed);
   EXPECT_FALSE(passed);
-  EXPECT_EQ(files, (std::map<std::string, std::string>{
-                       {"druck.log", kHead + "Unbekannter Befehl ('b') in der Linie: 2\r\n"}, {"druck.src", body}}));
+  EXPECT_EQ(files,
+            (std::map<std::string, std::string>{
+                {"druck.log", kHead + "Unbekannter Befehl ('b') in der Linie: 2\r\n"}, {"druck.src", body}}));
 }
 
 TEST(MarkupChecker, AFailedLineKeepsWhatItsEarlierCommandsOpened) {
