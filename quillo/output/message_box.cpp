@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "quillo/job/windows1250.h"
 
@@ -20,10 +22,30 @@ void QtMessageBox::Show(std::string_view text) {
   box.exec();
 }
 
-QtMessageSession::QtMessageSession(int& argc, char** argv) : m_Application(argc, argv), m_Installed(m_Box) {
+namespace {
+
+// An unreachable display (a stale DISPLAY) would end the program inside QApplication,
+// before the job has written anything. With "offscreen" as the last choice Qt starts
+// anyway; the session then leaves the messages on standard error.
+int& OfferOffscreenFallback(int& argc) {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string platforms = chosen != nullptr && *chosen != '\0'     ? chosen
+                          : wayland != nullptr && *wayland != '\0' ? "wayland;xcb"
+                                                                   : "xcb";
+  platforms += ";offscreen";
+  ::setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+  return argc;
+}
+
+}  // namespace
+
+QtMessageSession::QtMessageSession(int& argc, char** argv)
+    : m_Application(OfferOffscreenFallback(argc), argv) {
   // QApplication switches to the user's locale; the job's texts are Windows-1250 and its
   // numbers C-locale, and a localised strerror would arrive in the locale's encoding.
   std::setlocale(LC_ALL, "C");
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) m_Installed.emplace(m_Box);
 }
 
 }  // namespace quillo

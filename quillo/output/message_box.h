@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <optional>
 #include <string_view>
 
 #include "quillo/job/messages.h"
@@ -20,15 +21,18 @@ class QtMessageBox final : public MessageSink {
 };
 
 // Owns the QApplication and a QtMessageBox and installs the box as the message sink for
-// its lifetime. Create it once in main, before the job, and only with a display.
+// its lifetime. Create it once in main, before the job, and only when there is a display.
+// When the display cannot be reached, Qt starts without one and the messages stay on
+// standard error.
 class QtMessageSession {
  public:
   QtMessageSession(int& argc, char** argv);
+  bool ShowsWindows() const { return m_Installed.has_value(); }
 
  private:
   QApplication m_Application;
   QtMessageBox m_Box;
-  ScopedMessageSink m_Installed;
+  std::optional<ScopedMessageSink> m_Installed;
 };
 
 }  // namespace quillo

@@ -16,11 +16,13 @@ struct ProgramRun {
   std::string errors;  // what the program wrote to standard error
 };
 
-ProgramRun RunQuillo(const std::filesystem::path& folder, const std::string& arguments) {
+constexpr const char* kNoDisplay = "env QT_QPA_PLATFORM=offscreen";
+
+ProgramRun RunQuillo(const std::filesystem::path& folder, const std::string& arguments,
+                     const std::string& environment = kNoDisplay) {
   TempDir capture;
-  const std::string command = "cd '" + folder.string() +
-                              "' && QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' " + arguments + " 2> '" +
-                              (capture / "stderr").string() + "'";
+  const std::string command = "cd '" + folder.string() + "' && " + environment + " '" QUILLO_PROGRAM "' " +
+                              arguments + " 2> '" + (capture / "stderr").string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "stderr")};
 }
@@ -47,6 +49,18 @@ TEST(QuilloProgram, EmptyFolderReportsEachFileAndStillWritesPrintRtf) {
             "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n");
   EXPECT_EQ(ReadBytes(dir / "print.rtf"), "{\\header}{\\footer}\\plain\\f0\\fs18 }");
   EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
+}
+
+TEST(QuilloProgram, UnreachableDisplayLeavesTheMessagesOnStandardError) {
+  TempDir dir;
+  const ProgramRun run = RunQuillo(dir.Path(), "", "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:987");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(
+      run.errors.find("quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"),
+      std::string::npos)
+      << run.errors;
+  EXPECT_EQ(ReadBytes(dir / "print.rtf"),
+            "{\\header\\plain\\f0\\fs18}{\\footer\\plain\\f0\\fs18}\\plain\\f0\\fs18 }");
 }
 
 }  // namespace
