@@ -55,6 +55,21 @@ TEST(RunPrintJob, AllFilesMissingGivesFourMessagesAndTheBareGroups) {
   }
 }
 
+TEST(RunPrintJob, CleanBodyEmptiesTheLogKeepsAnOldSourceAndWritesLowerCaseNames) {
+  TempDir dir;
+  WriteBytes(dir / "PRINT.TXT", "[B]fine[/B]");
+  WriteBytes(dir / "druck.log", "old findings");
+  WriteBytes(dir / "druck.src", "old body");
+  WriteBytes(dir / "PRINT.RTF", "old result");
+  RecordedMessages messages;
+  const std::string rtf = RunPrintJob(JobSwitches{}, dir.Path());
+  EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
+  EXPECT_EQ(ReadBytes(dir / "druck.src"), "old body");
+  EXPECT_EQ(ReadBytes(dir / "print.rtf"), rtf);
+  EXPECT_EQ(ReadBytes(dir / "PRINT.RTF"), "old result");
+  EXPECT_EQ(messages.texts.size(), 3u);  // page, header and footer are missing
+}
+
 TEST(ConvertJob, InternationalHeaderAndFooterPassUnchangedButForTheCellGap) {
   CheckFiles files;
   const JobTexts texts{"{\\rtf1", "\\trowd\\trgaph60 x\\trgaph600", "[B]foot\\trgaph60", ""};
