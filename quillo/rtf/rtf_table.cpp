@@ -38,6 +38,8 @@ void RTFTable::TableCode(std::string_view sText, const TableTagIndex& tags) {
   m_RowCount = 0;
   m_PreviousRow = {};
   m_KeepPoints.clear();
+  // Rows write about twice their markup; nested tables grow inside their cells instead.
+  if (NestLevel() == 1) m_TableRTFText.reserve(2 * sText.size());
   m_TableIndent = CurLeftIndent;
   CurLeftIndent = 0;  // the cells' paragraphs start without the surrounding indent
   m_Align = CurAlign;
@@ -96,7 +98,7 @@ void RTFTable::ComposeRow(RTFTableRow& row) {
   if (m_RowCount == 0) {
     if (row.CellCount() >= 1) {
       row.Cells(1)->FirstCellInTable(true);
-      row.RefreshTableRow();
+      row.BuildRowDefinition();
     }
     AppendRowDefinition(level1 ? row.RowDefinition() : std::string(), row.NestLevel() == 1);
   } else {
@@ -130,7 +132,7 @@ void RTFTable::InheritWidths(RTFTableRow& row) const {
     cell.CellWidth(m_PreviousRow.cells[i].width);
     inherited = inherited || m_PreviousRow.cells[i].width != 0;
   }
-  if (inherited) row.RefreshTableRow();
+  if (inherited) row.BuildRowDefinition();
 }
 
 bool RTFTable::SameRowLayout(const RTFTableRow& row) const {

@@ -53,10 +53,15 @@ void RTFTableCell::CellText(std::string_view sText) {
 }
 
 void RTFTableCell::CellText(std::string_view sText, const TableTagIndex& tags) {
+  ReadCellText(sText, tags);
+  RefreshCell();
+}
+
+void RTFTableCell::ReadCellText(std::string_view sText, const TableTagIndex& tags) {
   m_Items.clear();
   m_CellText.assign(sText);
   SplitCellContent(sText, tags);
-  RefreshCell();
+  BuildCellDefinition();  // the row reads the border words before composing the cells
 }
 
 std::unique_ptr<RTFParagraph> RTFTableCell::MakeParagraph(std::string_view line) const {

@@ -59,6 +59,10 @@ class RTFTableCell {
   const std::string& CellRTFText() const { return m_CellRTFText; }
 
  private:
+  friend class RTFTableRow;
+  // As CellText without composing: the row composes every cell once its margin is set.
+  void ReadCellText(std::string_view sText, const TableTagIndex& tags);
+
   struct Item {
     std::unique_ptr<RTFParagraph> paragraph;
     std::unique_ptr<RTFTable> table;

@@ -28,7 +28,6 @@ void RTFTableRow::RowText(std::string_view sText, const TableTagIndex& tags) {
   m_Cells.clear();
   m_RowKeep = CurKeep;
   SplitCells(sText, tags);
-  BuildRowDefinition();
   RefreshTableRow();
 }
 
@@ -64,7 +63,8 @@ void RTFTableRow::SplitCells(std::string_view text, const TableTagIndex& tags) {
     if (end == npos) continue;  // no "[/TD]": the cell is dropped
     cell->Fonts = Fonts;
     cell->NestLevel(NestLevel());
-    cell->CellText(text.substr(at, end - at), tags);
+    // Composed by RefreshTableRow below, once the margin is in place.
+    cell->ReadCellText(text.substr(at, end - at), tags);
     at = end + kClosing;
     cell->Indent(m_Indent);
     // A row keeps at most as many cells as its 16-bit count can name.

@@ -48,7 +48,10 @@ class RTFTableRow {
   const std::string& RowRTFText() const { return m_RowRTFText; }
 
  private:
+  friend class RTFTable;
   void SplitCells(std::string_view text, const TableTagIndex& tags);
+  // Rebuilds RowDefinition only: what a changed width or the first-cell mark can alter,
+  // since composing a cell again with the same margin gives the same text.
   void BuildRowDefinition();
 
   std::vector<std::unique_ptr<RTFTableCell>> m_Cells;
