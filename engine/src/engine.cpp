@@ -26,6 +26,27 @@ QString fromWindows1250(const std::string& text) {
   return out;
 }
 
+QString xmlEscaped(const std::string& windows1250) { return fromWindows1250(windows1250).toHtmlEscaped(); }
+
+// Author, subject, keywords and creation date have no field of their own in QPdfWriter;
+// they go into the document's XMP metadata together with title and creator.
+QByteArray xmpMetadata(const PdfInfo& info) {
+  QString xmp = QStringLiteral(
+      "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+      "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
+      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+      "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
+      "<dc:creator><rdf:Seq><rdf:li>%3</rdf:li></rdf:Seq></dc:creator>"
+      "<pdf:Keywords>%4</pdf:Keywords><xmp:CreatorTool>%5</xmp:CreatorTool>"
+      "<xmp:CreateDate>%6</xmp:CreateDate>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
+  xmp = xmp.arg(xmlEscaped(info.title), xmlEscaped(info.subject), xmlEscaped(info.author), xmlEscaped(info.keywords),
+                xmlEscaped(info.creator), xmlEscaped(info.creationDate));
+  return xmp.toUtf8();
+}
+
 QPageSize pointSize(const DisplayPage& page) {
   return QPageSize(QSizeF(page.width / kTwipsPerPoint, page.height / kTwipsPerPoint), QPageSize::Point, QString(),
                    QPageSize::ExactMatch);
@@ -80,6 +101,7 @@ bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const 
   writer.setResolution(1440);
   writer.setTitle(fromWindows1250(info.title));
   writer.setCreator(fromWindows1250(info.creator));
+  writer.setDocumentXmpMetadata(xmpMetadata(info));
   return print(writer);
 }
 

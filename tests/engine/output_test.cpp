@@ -75,6 +75,10 @@ TEST(OutputTest, PdfHoldsEveryPageWithEmbeddedFontsAndItsInformation) {
   PdfInfo info;
   info.title = "Eredm\xE9nylista";  // Windows-1250
   info.creator = "MERIN";
+  info.author = "Velmark";
+  info.subject = "MERIN";
+  info.keywords = "a<b";
+  info.creationDate = "2026.12.13 10:00:00";
   const QString path = dir.filePath("out.pdf");
   ASSERT_TRUE(doc.writePdf(path, info));
   const QString pdfInfo = run("pdfinfo", {path});
@@ -82,6 +86,10 @@ TEST(OutputTest, PdfHoldsEveryPageWithEmbeddedFontsAndItsInformation) {
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Title:\\s+Eredménylista\\n"))) << pdfInfo.toStdString();
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Creator:\\s+MERIN\\n")));
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Page size:\\s+500 x 500 pts")));
+  const QString xmp = run("pdfinfo", {"-meta", path});
+  EXPECT_TRUE(xmp.contains("<dc:creator><rdf:Seq><rdf:li>Velmark</rdf:li>")) << xmp.toStdString();
+  EXPECT_TRUE(xmp.contains("<pdf:Keywords>a&lt;b</pdf:Keywords>"));
+  EXPECT_TRUE(xmp.contains("<xmp:CreateDate>2026.12.13 10:00:00</xmp:CreateDate>"));
   const QString fonts = run("pdffonts", {path});
   EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
   EXPECT_FALSE(fonts.contains(QRegularExpression("Identity-H\\s+no"))) << fonts.toStdString();  // all embedded
