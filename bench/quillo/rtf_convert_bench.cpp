@@ -23,18 +23,26 @@ constexpr const char* kPageSetup =
 // bold runs, font changes, list paragraphs, keep blocks and a page break.
 std::string ResultPage(size_t page) {
   std::string out;
-  out += "[FTArial][FS12][AC][B]Orsz\xE1gos Bajnoks\xE1g \x96 Eredm\xE9nylista " + std::to_string(page) + "[/B]\r\n";
+  out += "[FTArial][FS12][AC][B]Orsz\xE1gos Bajnoks\xE1g \x96 Eredm\xE9nylista " + std::to_string(page) +
+         "[/B]\r\n";
   out += "[AL][FS9]\r\n";
   for (int event = 0; event < 4; ++event) {
     out += "[KEEP][B]F\xE9rfi " + std::to_string(100 * (event + 1)) + " m, d\xF6nt\xF5[/B]\r\n";
     for (int place = 1; place <= 12; ++place) {
-      out += "[TABR10]" + std::to_string(place) + ".[TAB15]Kov\xE1" "cs P\xE9ter " + std::to_string(place) +
-             "[TAB80]Budapesti Honv\xE9" "d SE[TABRD170][B]" + std::to_string(10 + place) + ",4" +
-             std::to_string(place % 10) + "[/B]\r\n";
+      out += "[TABR10]" + std::to_string(place) +
+             ".[TAB15]Kov\xE1"
+             "cs P\xE9ter " +
+             std::to_string(place) +
+             "[TAB80]Budapesti Honv\xE9"
+             "d SE[TABRD170][B]" +
+             std::to_string(10 + place) + ",4" + std::to_string(place % 10) + "[/B]\r\n";
     }
     out += "[/KEEP][LI5][FTCourier New]sz\xE9l: +1,2 m/s[FTArial][LI0]\r\n";
   }
-  out += "[LCl]\xDAj orsz\xE1gos cs\xFA" "cs\r\n[-]\xDCgyeletes b\xEDr\xF3: Sz\xFB" "cs Istv\xE1n[/-]\r\n";
+  out +=
+      "[LCl]\xDAj orsz\xE1gos cs\xFA"
+      "cs\r\n[-]\xDCgyeletes b\xEDr\xF3: Sz\xFB"
+      "cs Istv\xE1n[/-]\r\n";
   out += "[FF]\r\n";
   return out;
 }
@@ -49,9 +57,12 @@ std::string ResultList(size_t bytes) {
 std::string ResultTable(size_t rows) {
   std::string body = "[AC][B]Csapatverseny[/B]\r\n[AL][TABLE 1 A]\r\n";
   for (size_t row = 1; row <= rows; ++row) {
-    body += "[TR][TD12]" + std::to_string(row) + ".[/TD][TD60]Szab\xF3 \xC1" "d\xE1m[/TD][TD50]Gy\xF5ri ETO[/TD]";
+    body += "[TR][TD12]" + std::to_string(row) +
+            ".[/TD][TD60]Szab\xF3 \xC1"
+            "d\xE1m[/TD][TD50]Gy\xF5ri ETO[/TD]";
     body += row % 100 == 1 ? "[TD20]" : "[TD]";
-    body += "2:0" + std::to_string(row % 10) + "[/TD][TD30][B]" + std::to_string(row % 1000) + "[/B][/TD][/TR]\r\n";
+    body += "2:0" + std::to_string(row % 10) + "[/TD][TD30][B]" + std::to_string(row % 1000) +
+            "[/B][/TD][/TR]\r\n";
   }
   body += "[/TABLE]\r\nV\xE9ge\r\n";
   return body;
@@ -80,10 +91,13 @@ void Convert(benchmark::State& state, const std::string& markup) {
     benchmark::DoNotOptimize(document.DocumentRTFText().data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(markup.size()));
-  state.counters["out/in"] = static_cast<double>(document.DocumentRTFText().size()) / static_cast<double>(markup.size());
+  state.counters["out/in"] =
+      static_cast<double>(document.DocumentRTFText().size()) / static_cast<double>(markup.size());
 }
 
-void BM_ConvertBody(benchmark::State& state) { Convert(state, CachedBody(static_cast<size_t>(state.range(0)))); }
+void BM_ConvertBody(benchmark::State& state) {
+  Convert(state, CachedBody(static_cast<size_t>(state.range(0))));
+}
 
 void BM_ScanCRLF(benchmark::State& state) {
   const std::string& body = CachedBody(static_cast<size_t>(state.range(0)));
@@ -96,7 +110,9 @@ void BM_ScanCRLF(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(body.size()));
 }
 
-void BM_ConvertTable(benchmark::State& state) { Convert(state, CachedTable(static_cast<size_t>(state.range(0)))); }
+void BM_ConvertTable(benchmark::State& state) {
+  Convert(state, CachedTable(static_cast<size_t>(state.range(0))));
+}
 
 BENCHMARK(BM_ConvertBody)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanCRLF)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

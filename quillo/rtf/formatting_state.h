@@ -19,8 +19,8 @@ inline std::string CurLeadingChar;  // bullet of list paragraphs, empty for none
 inline bool CurBold = false;        // what the RTF written so far has switched on
 inline bool CurItalic = false;
 inline bool CurUnderline = false;
-inline bool CurKeep = false;        // inside a "[KEEP]" block
-inline int16_t CurAlign = 0;        // 0 none, 1 centre, 2 right, 3 left, 4 justify
+inline bool CurKeep = false;  // inside a "[KEEP]" block
+inline int16_t CurAlign = 0;  // 0 none, 1 centre, 2 right, 3 left, 4 justify
 
 // Sets every variable above back to its start value.
 void ResetFormatting();

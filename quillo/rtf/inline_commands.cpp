@@ -37,13 +37,19 @@ size_t InlineCommandConverter::ConvertCommand(std::string& out, std::string_view
   // that share the second character keeps the fixed order of tests.
   switch (rest.size() > 1 ? rest[1] : '\0') {
     case 'F':
-      if (StartsWith(rest, "[FF]")) { out += "\\page "; return 4; }
+      if (StartsWith(rest, "[FF]")) {
+        out += "\\page ";
+        return 4;
+      }
       if (StartsWith(rest, "[FS")) return ChangeFontSize(out, rest);
       if (StartsWith(rest, "[FT")) return ChangeFontFace(out, rest);
       if (StartsWith(rest, "[FI")) return LengthUpToBracket(rest, 3);
       break;
     case 'P':
-      if (StartsWith(rest, "[PAGEBREAK]")) { out += "\\page "; return 11; }
+      if (StartsWith(rest, "[PAGEBREAK]")) {
+        out += "\\page ";
+        return 11;
+      }
       break;
     case 'B':
       if (StartsWith(rest, "[B]")) return SwitchFlag(out, CurBold, true, "\\b ");
@@ -59,14 +65,23 @@ size_t InlineCommandConverter::ConvertCommand(std::string& out, std::string_view
       if (StartsWith(rest, "[/B]")) return 1 + SwitchFlag(out, CurBold, false, "\\b0 ");
       if (StartsWith(rest, "[/U]")) return 1 + SwitchFlag(out, CurUnderline, false, "\\ulnone ");
       if (StartsWith(rest, "[/I]")) return 1 + SwitchFlag(out, CurItalic, false, "\\i0 ");
-      if (StartsWith(rest, "[/-]")) { CurLeadingChar.clear(); return 4; }
-      if (StartsWith(rest, "[/KEEP]")) { CurKeep = false; return 7; }
+      if (StartsWith(rest, "[/-]")) {
+        CurLeadingChar.clear();
+        return 4;
+      }
+      if (StartsWith(rest, "[/KEEP]")) {
+        CurKeep = false;
+        return 7;
+      }
       break;
     case '-':
       if (StartsWith(rest, "[-]")) return 3;  // applied by the paragraph
       break;
     case 'K':
-      if (StartsWith(rest, "[KEEP]")) { CurKeep = true; return 6; }
+      if (StartsWith(rest, "[KEEP]")) {
+        CurKeep = true;
+        return 6;
+      }
       break;
     case 'L':
       if (StartsWith(rest, "[LI") || StartsWith(rest, "[LC")) return LengthUpToBracket(rest, 3);

@@ -16,8 +16,7 @@ namespace quillo {
 // other characters pass unchanged. Reads and changes the running formatting state.
 class InlineCommandConverter {
  public:
-  InlineCommandConverter(const std::vector<RTFTabulator>& tabs, int32_t& nextTab,
-                         const RTFFontTable* fonts)
+  InlineCommandConverter(const std::vector<RTFTabulator>& tabs, int32_t& nextTab, const RTFFontTable* fonts)
       : m_Tabs(tabs), m_NextTab(nextTab), m_Fonts(fonts) {}
 
   std::string ConvertInlineCommands(std::string_view text);

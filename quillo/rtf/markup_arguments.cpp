@@ -45,8 +45,10 @@ std::optional<int16_t> CollectSignedDigits(std::string_view argument) {
     kept = true;
     if (!reading) continue;
     if (c == '-') {
-      if (first) negative = true;
-      else reading = false;
+      if (first)
+        negative = true;
+      else
+        reading = false;
     } else {
       AddDigit(value, c);
     }
@@ -61,13 +63,24 @@ char UpperCase1250(char c) {
   if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
   if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
   switch (u) {
-    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: return static_cast<char>(u - 16);
-    case 0xB3: return static_cast<char>(0xA3);
-    case 0xB9: return static_cast<char>(0xA5);
-    case 0xBA: return static_cast<char>(0xAA);
-    case 0xBE: return static_cast<char>(0xBC);
-    case 0xBF: return static_cast<char>(0xAF);
-    default: return c;
+    case 0x9A:
+    case 0x9C:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+      return static_cast<char>(u - 16);
+    case 0xB3:
+      return static_cast<char>(0xA3);
+    case 0xB9:
+      return static_cast<char>(0xA5);
+    case 0xBA:
+      return static_cast<char>(0xAA);
+    case 0xBE:
+      return static_cast<char>(0xBC);
+    case 0xBF:
+      return static_cast<char>(0xAF);
+    default:
+      return c;
   }
 }
 

@@ -11,11 +11,16 @@ void RTFTabulator::TabPosition(int32_t lPositionMM) {
 
 std::string_view AlignmentWord(int16_t iAlign) {
   switch (iAlign) {
-    case kAlignCentre: return "\\qc";
-    case kAlignRight: return "\\qr";
-    case kAlignLeft: return "\\ql";
-    case kAlignJustify: return "\\qj";
-    default: return {};
+    case kAlignCentre:
+      return "\\qc";
+    case kAlignRight:
+      return "\\qr";
+    case kAlignLeft:
+      return "\\ql";
+    case kAlignJustify:
+      return "\\qj";
+    default:
+      return {};
   }
 }
 
@@ -23,10 +28,14 @@ namespace {
 
 std::string_view TabAlignmentWord(int16_t iTabalign) {
   switch (iTabalign) {
-    case 1: return "\\tqr";
-    case 2: return "\\tqc";
-    case 4: return "\\tqdec";
-    default: return {};
+    case 1:
+      return "\\tqr";
+    case 2:
+      return "\\tqc";
+    case 4:
+      return "\\tqdec";
+    default:
+      return {};
   }
 }
 

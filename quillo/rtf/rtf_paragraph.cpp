@@ -32,7 +32,7 @@ void AppendTwips(std::string& out, std::string_view word, int32_t lMM) {
 // looked up by its last occurrence, tab stops by every occurrence.
 struct RTFParagraph::CommandPositions {
   static constexpr size_t npos = std::string_view::npos;
-  size_t lastAlign = npos;  // "[A"
+  size_t lastAlign = npos;                                                       // "[A"
   size_t lastLeadingChar = npos, lastFirstIndent = npos, lastLeftIndent = npos;  // after "[LC", "[FI", "[LI"
   size_t lastBlockWidth = npos, lastRightIndent = npos;                          // after "[BW", "[RI"
   bool dashList = false;                                                         // "[-]"
@@ -42,15 +42,24 @@ struct RTFParagraph::CommandPositions {
   explicit CommandPositions(std::string_view text) {
     for (size_t at = text.find('['); at != npos; at = text.find('[', at + 1)) {
       const std::string_view head = text.substr(at + 1, 5);
-      if (head.starts_with('A')) lastAlign = at;
-      else if (head.starts_with("LC")) lastLeadingChar = at + 3;
-      else if (head.starts_with("FI")) lastFirstIndent = at + 3;
-      else if (head.starts_with("LI")) lastLeftIndent = at + 3;
-      else if (head.starts_with("BW")) lastBlockWidth = at + 3;
-      else if (head.starts_with("RI")) lastRightIndent = at + 3;
-      else if (head.starts_with("TAB")) tabs.push_back(at + 4);
-      else if (head.starts_with("-]")) dashList = true;
-      else if (head == "KEEP]") keep = true;
+      if (head.starts_with('A'))
+        lastAlign = at;
+      else if (head.starts_with("LC"))
+        lastLeadingChar = at + 3;
+      else if (head.starts_with("FI"))
+        lastFirstIndent = at + 3;
+      else if (head.starts_with("LI"))
+        lastLeftIndent = at + 3;
+      else if (head.starts_with("BW"))
+        lastBlockWidth = at + 3;
+      else if (head.starts_with("RI"))
+        lastRightIndent = at + 3;
+      else if (head.starts_with("TAB"))
+        tabs.push_back(at + 4);
+      else if (head.starts_with("-]"))
+        dashList = true;
+      else if (head == "KEEP]")
+        keep = true;
     }
   }
 };
@@ -99,10 +108,14 @@ void RTFParagraph::AnalyseParagraphCommands() {
 void RTFParagraph::ApplyAlignment(const CommandPositions& at) {
   if (at.lastAlign != CommandPositions::npos) {
     const std::string_view head = std::string_view(m_Text).substr(at.lastAlign, 4);
-    if (head == "[AC]") CurAlign = kAlignCentre;
-    else if (head == "[AR]") CurAlign = kAlignRight;
-    else if (head == "[AL]") CurAlign = kAlignLeft;
-    else if (head == "[AJ]") CurAlign = kAlignJustify;
+    if (head == "[AC]")
+      CurAlign = kAlignCentre;
+    else if (head == "[AR]")
+      CurAlign = kAlignRight;
+    else if (head == "[AL]")
+      CurAlign = kAlignLeft;
+    else if (head == "[AJ]")
+      CurAlign = kAlignJustify;
   }
   m_Formatting.align(CurAlign);
 }
@@ -163,10 +176,17 @@ void RTFParagraph::AddTabStop(std::string_view command) {
   RTFTabulator tab;
   if (!command.empty()) {
     switch (command[0]) {
-      case 'R': tab.m_Tabalign = 1; break;
-      case 'C': tab.m_Tabalign = 2; break;
-      case 'N': tab.m_Tabalign = 4; break;
-      default: break;
+      case 'R':
+        tab.m_Tabalign = 1;
+        break;
+      case 'C':
+        tab.m_Tabalign = 2;
+        break;
+      case 'N':
+        tab.m_Tabalign = 4;
+        break;
+      default:
+        break;
     }
   }
   if (command.size() > 1 && !(command[1] >= '0' && command[1] <= '9')) tab.m_TabChar = command.substr(1, 1);
@@ -181,7 +201,8 @@ void RTFParagraph::AddTabStop(std::string_view command) {
 // few stops a bitmap keeps a line of thousands of "[TAB" commands linear.
 bool RTFParagraph::HasTabAt(int32_t lPositionMM) const {
   if (!m_TabTaken.empty())
-    return lPositionMM >= 0 && static_cast<size_t>(lPositionMM) < m_TabTaken.size() && m_TabTaken[static_cast<size_t>(lPositionMM)];
+    return lPositionMM >= 0 && static_cast<size_t>(lPositionMM) < m_TabTaken.size() &&
+           m_TabTaken[static_cast<size_t>(lPositionMM)];
   return std::any_of(m_Tabs.begin(), m_Tabs.end(),
                      [lPositionMM](const RTFTabulator& tab) { return tab.TabPosition() == lPositionMM; });
 }
@@ -214,8 +235,10 @@ void RTFParagraph::BuildParagraphDefinition() {
     ApplyListIndent();
     out += f.LeadingChar() == "-" ? "\\fi-170" : "\\fi-283";
   } else if (f.FirstIndent() > 0) {
-    if (f.FirstIndent() < f.LeftIndent()) AppendTwips(out, "\\fi-", f.LeftIndent() - f.FirstIndent());
-    else AppendTwips(out, "\\fi", f.FirstIndent() - f.LeftIndent());
+    if (f.FirstIndent() < f.LeftIndent())
+      AppendTwips(out, "\\fi-", f.LeftIndent() - f.FirstIndent());
+    else
+      AppendTwips(out, "\\fi", f.FirstIndent() - f.LeftIndent());
   }
   if (f.LeftIndent() != 0) AppendTwips(out, "\\li", f.LeftIndent());
   if (f.RightIndent() > 0) AppendTwips(out, "\\ri", f.RightIndent());

@@ -51,9 +51,12 @@ void RTFTable::TableCode(std::string_view sText, const TableTagIndex& tags) {
 
 void RTFTable::BuildTableDefinition() {
   std::string definition = "\\trowd\\trgaph60";
-  if (m_Align == kAlignCentre) definition += "\\trqc";
-  else if (m_Align == kAlignRight) definition += "\\trqr";
-  else if (m_Align == kAlignLeft) definition += "\\trql";
+  if (m_Align == kAlignCentre)
+    definition += "\\trqc";
+  else if (m_Align == kAlignRight)
+    definition += "\\trqr";
+  else if (m_Align == kAlignLeft)
+    definition += "\\trql";
   if (m_TableIndent != 0) {
     definition += "\\trleft";
     AppendNumber(definition, TwipsFromMM(m_TableIndent));

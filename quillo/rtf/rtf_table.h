@@ -28,7 +28,9 @@ class RTFTable {
   const RTFFontTable* Fonts = nullptr;
 
   // Set once; 0 (never set) reads as 1.
-  void NestLevel(int16_t iNest) { if (m_NestLevel == 0) m_NestLevel = iNest; }
+  void NestLevel(int16_t iNest) {
+    if (m_NestLevel == 0) m_NestLevel = iNest;
+  }
   int16_t NestLevel() const { return m_NestLevel == 0 ? int16_t{1} : m_NestLevel; }
 
   // The raw argument of "[TABLE": its digits give the cell margin, its letters the

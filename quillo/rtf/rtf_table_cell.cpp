@@ -26,13 +26,26 @@ void RTFTableCell::Border(std::string_view sBorder) {
   m_BorderValue = 0;
   for (char c : sBorder) {
     switch (UpperCase1250(c)) {
-      case 'R': m_BorderValue |= kBorderRight; break;
-      case 'T': m_BorderValue |= kBorderTop; break;
-      case 'L': m_BorderValue |= kBorderLeft; break;
-      case 'B': m_BorderValue |= kBorderBottom; break;
-      case 'N': m_BorderValue |= kBorderNone; break;
-      case 'A': m_BorderValue |= kBorderAll; break;
-      default: break;
+      case 'R':
+        m_BorderValue |= kBorderRight;
+        break;
+      case 'T':
+        m_BorderValue |= kBorderTop;
+        break;
+      case 'L':
+        m_BorderValue |= kBorderLeft;
+        break;
+      case 'B':
+        m_BorderValue |= kBorderBottom;
+        break;
+      case 'N':
+        m_BorderValue |= kBorderNone;
+        break;
+      case 'A':
+        m_BorderValue |= kBorderAll;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -172,8 +185,10 @@ void RTFTableCell::RefreshCell() {
   size_t paragraphs = 0;
   bool holdsTable = false;
   for (const Item& item : m_Items) {
-    if (item.paragraph) ++paragraphs;
-    else holdsTable = true;
+    if (item.paragraph)
+      ++paragraphs;
+    else
+      holdsTable = true;
   }
   SetCellMargins();
 

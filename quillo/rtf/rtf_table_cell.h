@@ -16,7 +16,14 @@ class RTFTable;
 class TableTagIndex;
 
 // Border bits of RTFTableCell::BorderValue.
-enum : int16_t { kBorderRight = 1, kBorderTop = 2, kBorderLeft = 4, kBorderBottom = 8, kBorderNone = 16, kBorderAll = 32 };
+enum : int16_t {
+  kBorderRight = 1,
+  kBorderTop = 2,
+  kBorderLeft = 4,
+  kBorderBottom = 8,
+  kBorderNone = 16,
+  kBorderAll = 32
+};
 
 // Owns the cell's paragraphs and nested tables. Order of calls (the row's): Border,
 // CellWidth, Fonts, NestLevel, CellText (splits and converts the content at once, with

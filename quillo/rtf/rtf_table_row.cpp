@@ -50,8 +50,10 @@ void RTFTableRow::SplitCells(std::string_view text, const TableTagIndex& tags) {
     std::string width;
     std::string border;
     for (char c : text.substr(open + kOpening, argumentEnd - open - kOpening)) {
-      if (c >= '0' && c <= '9') width += c;
-      else border += UpperCase1250(c);
+      if (c >= '0' && c <= '9')
+        width += c;
+      else
+        border += UpperCase1250(c);
     }
     if (IsBlank(border)) border = m_DefaultBorder;
     auto cell = std::make_unique<RTFTableCell>();

@@ -30,7 +30,9 @@ class RTFTableRow {
   const std::string& DefaultBorder() const { return m_DefaultBorder; }
 
   // Set once; 0 (never set) reads as 1.
-  void NestLevel(int16_t iNest) { if (m_NestLevel == 0) m_NestLevel = iNest; }
+  void NestLevel(int16_t iNest) {
+    if (m_NestLevel == 0) m_NestLevel = iNest;
+  }
   int16_t NestLevel() const { return m_NestLevel == 0 ? int16_t{1} : m_NestLevel; }
 
   void RowText(std::string_view sText);

@@ -13,8 +13,13 @@ namespace quillo {
 class SavedAroundTable {
  public:
   SavedAroundTable()
-      : m_LeftIndent(CurLeftIndent), m_RightIndent(CurRightIndent), m_FirstIndent(CurFirstIndent),
-        m_LeadingChar(CurLeadingChar), m_Bold(CurBold), m_Italic(CurItalic), m_Underline(CurUnderline) {
+      : m_LeftIndent(CurLeftIndent),
+        m_RightIndent(CurRightIndent),
+        m_FirstIndent(CurFirstIndent),
+        m_LeadingChar(CurLeadingChar),
+        m_Bold(CurBold),
+        m_Italic(CurItalic),
+        m_Underline(CurUnderline) {
     CurFirstIndent = 0;
     CurRightIndent = 0;
     CurLeadingChar.clear();
@@ -36,6 +41,5 @@ class SavedAroundTable {
   std::string m_LeadingChar;
   bool m_Bold, m_Italic, m_Underline;
 };
-
 
 }  // namespace quillo

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "quillo/rtf/formatting_state.h"
@@ -15,7 +14,8 @@ using test::Lines;
 using test::RunningStateTest;
 
 constexpr const char* kStart = R"(\plain\f0\fs18)";
-constexpr const char* kFontTable = R"({\rtf1{\fonttbl{\f0\fswiss Arial;}{\f1\fnil Wingdings;}{\f2\fmodern Courier New;}})";
+constexpr const char* kFontTable =
+    R"({\rtf1{\fonttbl{\f0\fswiss Arial;}{\f1\fnil Wingdings;}{\f2\fmodern Courier New;}})";
 
 struct DocumentCase {
   const char* name;
@@ -35,18 +35,20 @@ TEST_P(DocumentConversionTest, ComposesParagraphsAndTables) {
 }
 
 const std::string kOneCellTable = Lines({"[TABLE]", "[TR][TD30]A[/TD][/TR]", "[/TABLE]"});
-const std::string kOneCellRTF = Lines({R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl A\cell)", R"(\row)"});
+const std::string kOneCellRTF =
+    Lines({R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl A\cell)", R"(\row)"});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentConversionTest,
     ::testing::Values(
-        DocumentCase{"Empty", "", ""},
-        DocumentCase{"OneLine", "Hello", Lines({R"(\pard Hello\par)"})},
+        DocumentCase{"Empty", "", ""}, DocumentCase{"OneLine", "Hello", Lines({R"(\pard Hello\par)"})},
         DocumentCase{"SameFormatWithoutPard", "A\r\nB", Lines({R"(\pard A\par)", R"(B\par)"})},
         DocumentCase{"FinalLineBreakAddsNothing", "A\r\nB\r\n", Lines({R"(\pard A\par)", R"(B\par)"})},
-        DocumentCase{"EmptyLineIsBlankParagraph", "A\r\n\r\nB", Lines({R"(\pard A\par)", R"(\par)", R"(B\par)"})},
+        DocumentCase{"EmptyLineIsBlankParagraph", "A\r\n\r\nB",
+                     Lines({R"(\pard A\par)", R"(\par)", R"(B\par)"})},
         DocumentCase{"FormattingOnlyLine", "A\r\n[B]\r\nB", Lines({R"(\pard A\par)", R"(\b B\par)"})},
-        DocumentCase{"AlignmentStaysInForce", "[AC]Title\r\nText", Lines({R"(\pard\qc Title\par)", R"(Text\par)"})},
+        DocumentCase{"AlignmentStaysInForce", "[AC]Title\r\nText",
+                     Lines({R"(\pard\qc Title\par)", R"(Text\par)"})},
         DocumentCase{"FormatChangeWritesPard", "A\r\n[LI10]B\r\nC",
                      Lines({R"(\pard A\par)", R"(\pard\li567 B\par)", R"(C\par)"})},
         DocumentCase{"FormattingOnlyLineKeepsRunOpen", "[TAB50]a\r\n[B]\r\n[TAB50]b",
@@ -58,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Lines({R"(\pard A\par)"}) + R"(\b )" + kOneCellRTF + Lines({R"(\pard C\par)"})},
         // ... and otherwise only change the state the table starts from.
         DocumentCase{"IndentBeforeTableOnSameLine", "A\r\n[LI5]" + kOneCellTable + "C",
-                     Lines({R"(\pard A\par)", R"(\trowd\trgaph60\trleft283)", R"(\cellx1984)", R"(\pard\intbl A\cell)",
-                            R"(\row)", R"(\pard\li283 C\par)"})},
+                     Lines({R"(\pard A\par)", R"(\trowd\trgaph60\trleft283)", R"(\cellx1984)",
+                            R"(\pard\intbl A\cell)", R"(\row)", R"(\pard\li283 C\par)"})},
         DocumentCase{"TextAfterClosingOnSameLine", "[TABLE]\r\n[TR][TD30]A[/TD][/TR]\r\n[/TABLE]x\r\nB",
                      kOneCellRTF + Lines({R"(\pard x\par)", R"(B\par)"})},
         DocumentCase{"PardAfterTableEvenWhenSameFormat", "A\r\n" + kOneCellTable + "B",
@@ -72,11 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                      Lines({R"(\pard\li567 x\par)", R"(\trowd\trgaph60\trleft567)", R"(\cellx2268)",
                             R"(\pard\intbl A\cell)", R"(\row)", R"(\pard\li567 y\par)"})},
         DocumentCase{"ListPausedForTable", "[LC*]x\r\n" + kOneCellTable + "y",
-                     Lines({R"(\pard\fi-283\li283\tx283 \plain\f1\fs18 *\plain\f0\fs18\tab x\par)"}) + kOneCellRTF +
+                     Lines({R"(\pard\fi-283\li283\tx283 \plain\f1\fs18 *\plain\f0\fs18\tab x\par)"}) +
+                         kOneCellRTF +
                          Lines({R"(\pard\fi-283\li283\tx283 \plain\f1\fs18 *\plain\f0\fs18\tab y\par)"})},
-        DocumentCase{"BoldRestoredAfterTable", "[B]a\r\n[TABLE]\r\n[TR][TD30][/B]A[/TD][/TR]\r\n[/TABLE]\r\nb[/B]",
-                     Lines({R"(\pard \b a\par)", R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl \b0 A\cell)",
-                            R"(\row)", R"(\pard b\b0 \par)"})},
+        DocumentCase{"BoldRestoredAfterTable",
+                     "[B]a\r\n[TABLE]\r\n[TR][TD30][/B]A[/TD][/TR]\r\n[/TABLE]\r\nb[/B]",
+                     Lines({R"(\pard \b a\par)", R"(\trowd\trgaph60)", R"(\cellx1701)",
+                            R"(\pard\intbl \b0 A\cell)", R"(\row)", R"(\pard b\b0 \par)"})},
         DocumentCase{"AlignmentChangedInTableStays", "[TABLE]\r\n[TR][TD30][AR]A[/TD][/TR]\r\n[/TABLE]\r\nb",
                      Lines({R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl\qr A\cell)", R"(\row)",
                             R"(\pard\qr b\par)"})},
@@ -86,14 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a line break after it, "[TABLE]" is paragraph text: a tab command at 0 mm.
         DocumentCase{"LastLineWithTableIsParagraph", "x[TABLE]", Lines({R"(\pard\tx0 x \par)"})},
         DocumentCase{"FontSelectedByName", "[FTcourier new]x", Lines({R"(\pard \plain\f2\fs18 x\par)"})},
-        DocumentCase{"NestedTableDoesNotEndOuterBlock",
-                     Lines({"[TABLE]", "[TR][TD50]Outer", "[TABLE]", "[TR][TD20]X[/TD][/TR]", "[/TABLE]", "[/TD][/TR]",
-                            "[/TABLE]"}) +
-                         "After",
-                     Lines({R"(\trowd\trgaph60)", R"(\cellx2835)", R"(\pard\intbl Outer\par)", "", "",
-                            R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
-                            R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})",
-                            R"(\pard\intbl\cell)", R"(\row)", R"(\pard After\par)"})}),
+        DocumentCase{
+            "NestedTableDoesNotEndOuterBlock",
+            Lines({"[TABLE]", "[TR][TD50]Outer", "[TABLE]", "[TR][TD20]X[/TD][/TR]", "[/TABLE]", "[/TD][/TR]",
+                   "[/TABLE]"}) +
+                "After",
+            Lines({R"(\trowd\trgaph60)", R"(\cellx2835)", R"(\pard\intbl Outer\par)", "", "",
+                   R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
+                   R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})",
+                   R"(\pard\intbl\cell)", R"(\row)", R"(\pard After\par)"})}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RunningStateTest, OpeningFollowsTheRunningFontAndSize) {

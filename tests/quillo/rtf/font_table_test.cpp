@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -34,11 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
         FontTableCase{"TwoFonts",
                       R"({\rtf1{\fonttbl{\f0\fswiss\fcharset238 Arial;}{\f1\fnil\fcharset2 Wingdings;}}\f0)",
                       {"Arial", "Wingdings"}},
-        FontTableCase{"InnerBlanksKept", R"({\fonttbl{\f0\froman Times New Roman CE;}})", {"Times New Roman CE"}},
+        FontTableCase{
+            "InnerBlanksKept", R"({\fonttbl{\f0\froman Times New Roman CE;}})", {"Times New Roman CE"}},
         FontTableCase{"StopsAtAGap", R"({\fonttbl{\f0\fnil Arial;}{\f2\fnil Courier;}})", {"Arial"}},
-        FontTableCase{"NotAnRTFParser", R"({\fonttbl{\f0{\*\panose 02020603050405020304}Times New Roman;}})",
+        FontTableCase{"NotAnRTFParser",
+                      R"({\fonttbl{\f0{\*\panose 02020603050405020304}Times New Roman;}})",
                       {"02020603050405020304}Times New Roman"}},
-        FontTableCase{"EntriesAfterTableEndIgnored", R"({\fonttbl{\f0\fnil Arial;}}{\f1\fnil Late;})", {"Arial"}},
+        FontTableCase{
+            "EntriesAfterTableEndIgnored", R"({\fonttbl{\f0\fnil Arial;}}{\f1\fnil Late;})", {"Arial"}},
         FontTableCase{"NoFontTableGivesDefaults", R"({\rtf1\ansi\paperw11906})", {"Arial", "Wingdings"}},
         FontTableCase{"NoTableEndGivesDefaults", R"({\fonttbl{\f0\fnil Arial;})", {"Arial", "Wingdings"}},
         // An entry that never reaches its ";" is not recorded.

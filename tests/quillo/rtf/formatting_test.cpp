@@ -30,9 +30,9 @@ TEST_P(TwipsTest, ConvertsWithTheSinglePrecisionFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceValues, TwipsTest,
-                         ::testing::Values(TwipsCase{0, 0}, TwipsCase{1, 57}, TwipsCase{3, 170}, TwipsCase{5, 283},
-                                           TwipsCase{10, 567}, TwipsCase{-10, -567}, TwipsCase{60, 3402},
-                                           TwipsCase{32767, 1857657}));
+                         ::testing::Values(TwipsCase{0, 0}, TwipsCase{1, 57}, TwipsCase{3, 170},
+                                           TwipsCase{5, 283}, TwipsCase{10, 567}, TwipsCase{-10, -567},
+                                           TwipsCase{60, 3402}, TwipsCase{32767, 1857657}));
 
 TEST(FormattingTest, NewObjectsHoldZeroAndEmpty) {
   const RTFFormatting f;
@@ -88,7 +88,8 @@ struct SameFormatCase {
 
 void PrintTo(const SameFormatCase& c, std::ostream* os) { *os << c.name; }
 
-class SameParagraphFormatTest : public RunningStateTest, public ::testing::WithParamInterface<SameFormatCase> {};
+class SameParagraphFormatTest : public RunningStateTest,
+                                public ::testing::WithParamInterface<SameFormatCase> {};
 
 // Each paragraph is converted from a fresh running state, so only its own commands count.
 TEST_P(SameParagraphFormatTest, ComparesFormattingAndTabStopsByIndex) {

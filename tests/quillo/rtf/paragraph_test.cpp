@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -24,7 +23,8 @@ struct ParagraphCase {
 
 void PrintTo(const ParagraphCase& c, std::ostream* os) { *os << c.name; }
 
-class ParagraphConversionTest : public RunningStateTest, public ::testing::WithParamInterface<ParagraphCase> {};
+class ParagraphConversionTest : public RunningStateTest,
+                                public ::testing::WithParamInterface<ParagraphCase> {};
 
 TEST_P(ParagraphConversionTest, WritesDefinitionAndText) {
   const RTFFontTable fonts = [] {
@@ -48,7 +48,10 @@ TEST_P(ParagraphConversionTest, WritesDefinitionAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParagraphConversionTest,
     ::testing::Values(
-        ParagraphCase{"ListWithBullet", {}, "[LCl]First item", R"(\fi-283\li283\tx283)",
+        ParagraphCase{"ListWithBullet",
+                      {},
+                      "[LCl]First item",
+                      R"(\fi-283\li283\tx283)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab First item)"},
         ParagraphCase{"DashList", {}, "[-]Second item", R"(\fi-170\li170\tx170)", R"(-\tab Second item)"},
         ParagraphCase{"Centred", {}, "[AC]Title", R"(\qc)", "Title"},
@@ -67,11 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParagraphCase{"RightIndentWinsOverBlockWidth", {}, "[RI10][BW120]Text", R"(\ri567)", "Text"},
         ParagraphCase{"NegativeLeftIndent", {}, "[LI-5]x", R"(\li-283)", "x"},
         ParagraphCase{"IndentArgumentDigitsOnly", {}, "[LI 12 mm]x", R"(\li680)", "x"},
-        ParagraphCase{"TwoLeftStops", {}, "[TAB50]Name[TAB100]Value", R"(\tx2835\tx5669)", R"(\tab Name\tab Value)"},
+        ParagraphCase{
+            "TwoLeftStops", {}, "[TAB50]Name[TAB100]Value", R"(\tx2835\tx5669)", R"(\tab Name\tab Value)"},
         ParagraphCase{"StopsInTextOrder", {}, "[TAB100]a[TAB50]b", R"(\tx5669\tx2835)", R"(\tab a\tab b)"},
         ParagraphCase{"DuplicateStopOnce", {}, "[TAB50]a[TAB50]b", R"(\tx2835)", R"(\tab ab)"},
         // A second stop at a taken position is dropped whatever its alignment.
-        ParagraphCase{"SecondStopAtTakenPositionDropped", {}, "[TAB50]a[TABR50]b", R"(\tx2835)", R"(\tab ab)"},
+        ParagraphCase{
+            "SecondStopAtTakenPositionDropped", {}, "[TAB50]a[TABR50]b", R"(\tx2835)", R"(\tab ab)"},
         ParagraphCase{"ClosingBracketAsLeader", {}, "[TAB5]x", R"(\tx283)", R"(\tab x)"},
         ParagraphCase{"RightStop", {}, "[TABR120]x", R"(\tqr\tx6803)", R"(\tab x)"},
         ParagraphCase{"RightDottedStop", {}, "[TABRD120]x", R"(\tqr\tldot\tx6803)", R"(\tab x)"},
@@ -79,22 +84,43 @@ INSTANTIATE_TEST_SUITE_P(
         ParagraphCase{"LeftUnderlineStop", {}, "[TABL_60]x", R"(\tlul\tx3402)", R"(\tab x)"},
         ParagraphCase{"CentredHyphenStop", {}, "[TABC-60]x", R"(\tqc\tlhyph\tx3402)", R"(\tab x)"},
         ParagraphCase{"LeaderNeedsAlignmentLetter", {}, "[TAB.120]x", R"(\tx6803)", R"(\tab x)"},
-        ParagraphCase{"ListWithIndent", {}, "[LCl][LI10]Item", R"(\fi-283\li567\tx567)",
+        ParagraphCase{"ListWithIndent",
+                      {},
+                      "[LCl][LI10]Item",
+                      R"(\fi-283\li567\tx567)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab Item)"},
-        ParagraphCase{"ListKeepsOwnIndent", {"[LI10]a"}, "[LCl]Item", R"(\fi-283\li567\tx567)",
+        ParagraphCase{"ListKeepsOwnIndent",
+                      {"[LI10]a"},
+                      "[LCl]Item",
+                      R"(\fi-283\li567\tx567)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab Item)"},
-        ParagraphCase{"ListAfterwardsFromZero", {"[LI10]a", "[LCl]Item"}, "Next", R"(\fi-283\li283\tx283)",
+        ParagraphCase{"ListAfterwardsFromZero",
+                      {"[LI10]a", "[LCl]Item"},
+                      "Next",
+                      R"(\fi-283\li283\tx283)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab Next)"},
         ParagraphCase{"LargerIndentKeptInList", {}, "[-][LI8]x", R"(\fi-170\li454\tx454)", R"(-\tab x)"},
         ParagraphCase{"DashOverridesLeadingChar", {}, "[LCl][-]x", R"(\fi-170\li170\tx170)", R"(-\tab x)"},
-        ParagraphCase{"LeadingCharTrimmed", {}, "[LC  n ]x", R"(\fi-283\li283\tx283)",
+        ParagraphCase{"LeadingCharTrimmed",
+                      {},
+                      "[LC  n ]x",
+                      R"(\fi-283\li283\tx283)",
                       R"(\plain\f1\fs18 n\plain\f0\fs18\tab x)"},
-        ParagraphCase{"BulletAtNewFontSize", {}, "[LCl][FS12]x", R"(\fi-283\li283\tx283)",
+        ParagraphCase{"BulletAtNewFontSize",
+                      {},
+                      "[LCl][FS12]x",
+                      R"(\fi-283\li283\tx283)",
                       R"(\plain\f1\fs24 l\plain\f0\fs24\tab \plain\f0\fs24 x)"},
-        ParagraphCase{"ListEndsFromNextParagraph", {"[LCl]a"}, "b[/-]", R"(\fi-283\li283\tx283)",
+        ParagraphCase{"ListEndsFromNextParagraph",
+                      {"[LCl]a"},
+                      "b[/-]",
+                      R"(\fi-283\li283\tx283)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab b)"},
         ParagraphCase{"ListEnded", {"[LCl]a", "b[/-]"}, "c", "", "c"},
-        ParagraphCase{"ListStopBeforeLaterStops", {}, "[LCl][TAB50]a", R"(\fi-283\li283\tx283\tx2835)",
+        ParagraphCase{"ListStopBeforeLaterStops",
+                      {},
+                      "[LCl][TAB50]a",
+                      R"(\fi-283\li283\tx283\tx2835)",
                       R"(\plain\f1\fs18 l\plain\f0\fs18\tab \tab\tab a)"},
         ParagraphCase{"KeepBlockFirst", {}, "[KEEP]a", R"(\keep\keepn)", "a"},
         ParagraphCase{"KeepBlockMiddle", {"[KEEP]a"}, "b", R"(\keep\keepn)", "b"},
@@ -105,8 +131,8 @@ TEST_F(RunningStateTest, FormattingOnlyIsALineOfCommandsAlone) {
   const struct {
     const char* text;
     bool only;
-  } cases[] = {{"[B]", true}, {"[B][AC]", true}, {" [B]", false}, {"[B]x", false},
-               {"[B] [I]", false}, {"", false}, {"[B", false}, {"x", false}};
+  } cases[] = {{"[B]", true},      {"[B][AC]", true}, {" [B]", false}, {"[B]x", false},
+               {"[B] [I]", false}, {"", false},       {"[B", false},   {"x", false}};
   for (const auto& c : cases) {
     RTFParagraph p;
     p.ParagraphText(c.text);

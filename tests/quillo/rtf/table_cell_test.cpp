@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "quillo/rtf/rtf_table_cell.h"
@@ -44,31 +43,49 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"EmptyWithMargin", "", 2, 1, R"(\pard\intbl\sa113\sb113)"},
         CellCase{"OneParagraph", "A", 0, 1, R"(\pard\intbl A)"},
         CellCase{"OneParagraphWithMargin", "A", 2, 1, R"(\pard\intbl\sa113\sb113 A)"},
-        CellCase{"TwoParagraphsSameFormat", "A\r\nB", 0, 1, R"(\pard\intbl A\par)" "\r\n" "B"},
+        CellCase{"TwoParagraphsSameFormat", "A\r\nB", 0, 1,
+                 R"(\pard\intbl A\par)"
+                 "\r\n"
+                 "B"},
         CellCase{"MarginsSplitTheFormats", "A\r\nB", 2, 1,
-                 R"(\pard\intbl\sb113 A\par)" "\r\n" R"(\pard\intbl\sa113 B)"},
-        CellCase{"TrailingLineBreak", "A\r\n", 0, 1, R"(\pard\intbl A\par)" "\r\n"},
-        CellCase{"FormattingOnlyLineFirst", "[B]\r\nA", 0, 1, R"(\b \pard\intbl A\par)" "\r\n"},
-        CellCase{"LevelWordInNestedCells", "[B]\r\nA", 0, 2, R"(\b \pard\intbl\itap2 A\par)" "\r\n"},
+                 R"(\pard\intbl\sb113 A\par)"
+                 "\r\n"
+                 R"(\pard\intbl\sa113 B)"},
+        CellCase{"TrailingLineBreak", "A\r\n", 0, 1,
+                 R"(\pard\intbl A\par)"
+                 "\r\n"},
+        CellCase{"FormattingOnlyLineFirst", "[B]\r\nA", 0, 1,
+                 R"(\b \pard\intbl A\par)"
+                 "\r\n"},
+        CellCase{"LevelWordInNestedCells", "[B]\r\nA", 0, 2,
+                 R"(\b \pard\intbl\itap2 A\par)"
+                 "\r\n"},
         CellCase{"LevelTwoTwoParagraphs", "A\r\nB", 2, 2,
-                 R"(\pard\intbl\itap2\sb113 A\par)" "\r\n" R"(\pard\intbl\itap2\sa113 B)"},
+                 R"(\pard\intbl\itap2\sb113 A\par)"
+                 "\r\n"
+                 R"(\pard\intbl\itap2\sa113 B)"},
         // Written on one line, a nested table is no table: the line is an ordinary paragraph.
-        CellCase{"OneLineNestedTableIsText", "[TABLE][TR][TD20]X[/TD][/TR][/TABLE]", 0, 1, R"(\pard\intbl\tx0  X)"},
+        CellCase{"OneLineNestedTableIsText", "[TABLE][TR][TD20]X[/TD][/TR][/TABLE]", 0, 1,
+                 R"(\pard\intbl\tx0  X)"},
         // An unclosed nested table writes nothing but still counts as one.
         CellCase{"UnclosedNestedTable", "A\r\n[TABLE]\r\nB", 0, 1,
                  Lines({R"(\pard\intbl A\par)", R"(\par)", R"(B\par)"}) + R"(\pard\intbl)"},
-        CellCase{"NestedTableAfterParagraph", "Outer\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n", 0, 1,
-                 Lines({R"(\pard\intbl Outer\par)", "", "", R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
-                        R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})"}) +
-                     R"(\pard\intbl)"},
-        CellCase{"TwoNestedTablesInOneCell",
-                 Lines({"[TABLE]", "[TR][TD20]X[/TD][/TR]", "[/TABLE]", "[TABLE]", "[TR][TD30]Y[/TD][/TR]", "[/TABLE]"}),
-                 0, 1,
-                 Lines({"", "", R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
-                        R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})", "", "",
-                        R"(\pard\intbl\itap2 Y{\nestcell{\nonesttables \par}})",
-                        R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1701\nestrow}{\nonesttables \par}})"}) +
-                     R"(\pard\intbl)"}),
+        CellCase{
+            "NestedTableAfterParagraph", "Outer\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n", 0, 1,
+            Lines({R"(\pard\intbl Outer\par)", "", "",
+                   R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
+                   R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})"}) +
+                R"(\pard\intbl)"},
+        CellCase{
+            "TwoNestedTablesInOneCell",
+            Lines({"[TABLE]", "[TR][TD20]X[/TD][/TR]", "[/TABLE]", "[TABLE]", "[TR][TD30]Y[/TD][/TR]",
+                   "[/TABLE]"}),
+            0, 1,
+            Lines({"", "", R"(\pard\intbl\itap2 X{\nestcell{\nonesttables \par}})",
+                   R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1134\nestrow}{\nonesttables \par}})", "",
+                   "", R"(\pard\intbl\itap2 Y{\nestcell{\nonesttables \par}})",
+                   R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx1701\nestrow}{\nonesttables \par}})"}) +
+                R"(\pard\intbl)"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct BorderCase {
@@ -97,7 +114,8 @@ constexpr const char* kBottom = R"(\clbrdrb\brdrs\brdrw10)";
 INSTANTIATE_TEST_SUITE_P(Letters, CellBorderTest,
                          ::testing::Values(BorderCase{"RB", 9, std::string(kRight) + kBottom},
                                            BorderCase{"br", 9, std::string(kRight) + kBottom},
-                                           BorderCase{"BLTR", 15, std::string(kRight) + kTop + kLeft + kBottom},
+                                           BorderCase{"BLTR", 15,
+                                                      std::string(kRight) + kTop + kLeft + kBottom},
                                            BorderCase{"A", 15, std::string(kRight) + kTop + kLeft + kBottom},
                                            BorderCase{"AN", 16, ""}, BorderCase{"RN", 16, ""},
                                            BorderCase{"X", 0, ""}, BorderCase{"", 0, ""}));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -56,22 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"DotIsNoBlank", "A", "[TD30.5]x[/TD]", {{305, 0, "x"}}},
         RowCase{"UnknownLetter", "A", "[TD30 X]x[/TD]", {{30, 0, "x"}}},
         RowCase{"NoArgument", " 2 A", "[TD]x[/TD]", {{0, 15, "x"}}},
-        RowCase{"TextBetweenCellsIgnored", "", "[TD30]A[/TD] ignored [TD40]B[/TD]", {{30, 0, "A"}, {40, 0, "B"}}},
+        RowCase{
+            "TextBetweenCellsIgnored", "", "[TD30]A[/TD] ignored [TD40]B[/TD]", {{30, 0, "A"}, {40, 0, "B"}}},
         RowCase{"UnclosedArgumentEndsReading", "", "[TD30]A[/TD][TD40", {{30, 0, "A"}}},
         RowCase{"MissingEndTakesNextCell", "", "[TD30]A[TD40]B[/TD]", {{30, 0, "A[TD40]B"}}},
         RowCase{"NoEndDropsTheRest", "", "[TD30]A[/TD][TD40]B", {{30, 0, "A"}}},
         RowCase{"NoCells", "", "just text", {}},
         RowCase{"HugeWidthHeld", "", "[TD99999999999999999999]x[/TD]", {{32767, 0, "x"}}},
-        RowCase{"NestedTableKeepsCellOpen", "",
+        RowCase{"NestedTableKeepsCellOpen",
+                "",
                 "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[/TD][TD10]z[/TD]",
                 {{50, 0, "\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n"}, {10, 0, "z"}}},
         // Every nested table closed inside the cell is skipped, not only the first.
-        RowCase{"TwoNestedTablesKeepCellOpen", "",
-                "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[TABLE]\r\n[TR][TD20]Y[/TD][/TR]\r\n"
-                "[/TABLE]\r\n[/TD]",
-                {{50, 0,
-                  "\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[TABLE]\r\n[TR][TD20]Y[/TD][/TR]\r\n[/TABLE]\r\n"}}},
-        RowCase{"UnclosedNestedTableDoesNotMoveEnd", "", "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD]y[/TD]",
+        RowCase{
+            "TwoNestedTablesKeepCellOpen",
+            "",
+            "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[TABLE]\r\n[TR][TD20]Y[/TD][/TR]\r\n"
+            "[/TABLE]\r\n[/TD]",
+            {{50, 0,
+              "\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[TABLE]\r\n[TR][TD20]Y[/TD][/TR]\r\n[/"
+              "TABLE]\r\n"}}},
+        RowCase{"UnclosedNestedTableDoesNotMoveEnd",
+                "",
+                "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD]y[/TD]",
                 {{50, 0, "\r\n[TABLE]\r\n[TR][TD20]X"}}},
         RowCase{"TableWordInTextIsText", "", "[TD50]A TABLE here[/TD]", {{50, 0, "A TABLE here"}}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -106,7 +112,8 @@ TEST_F(RunningStateTest, RowMarginReachesEveryCell) {
   RTFTableRow row;
   row.Indent(2);
   row.RowText("[TD10]X[/TD][TD10][/TD]");
-  EXPECT_EQ(row.RowRTFText(), Lines({R"(\pard\intbl\sa113\sb113 X\cell)", R"(\pard\intbl\sa113\sb113\cell)"}));
+  EXPECT_EQ(row.RowRTFText(),
+            Lines({R"(\pard\intbl\sa113\sb113 X\cell)", R"(\pard\intbl\sa113\sb113\cell)"}));
 }
 
 TEST_F(RunningStateTest, RowKeepIsTheKeepStateWhenTheTextArrives) {
