@@ -1,6 +1,8 @@
 #include "uploader/transfer/race_download.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "uploader/transfer/data_set.h"
 #include "uploader/transfer/race_identifier.h"

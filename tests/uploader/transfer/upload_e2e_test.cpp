@@ -51,6 +51,17 @@ TEST_F(UploadE2eTest, FilesArriveByteForByteAndOkShowsNothing) {
   EXPECT_NE(log.find("content-type: text/xml\n"), std::string::npos) << log;
 }
 
+TEST_F(UploadE2eTest, ProgressCountsBodyAndAnswer) {
+  RaceServerProcess server(data_.folder, data_.usersFile);
+  RecordingMessages messages;
+  std::uint64_t lastDone = 0;
+  SetTransferProgress([&](std::uint64_t done, std::uint64_t) { lastDone = done; });
+  UploadRace(kUser, kPassword, server.BaseUrl());
+  SetTransferProgress(nullptr);
+  const std::uint64_t bodySize = (ReadBytes("md5base.txt").size() + 32 + 2) / 3 * 4;
+  EXPECT_EQ(lastDone, bodySize + std::string("ok").size());
+}
+
 TEST_F(UploadE2eTest, EndOfFileBytesAreRemovedBeforeSending) {
   RaceServerProcess server(data_.folder, data_.usersFile);
   RecordingMessages messages;
