@@ -82,13 +82,13 @@ void RTFParagraph::ParagraphText(std::string_view sIn) {
   ApplyLeadingChar(at);
   ApplyIndents(at);
   CollectTabStops(at);
-  AnalyseParagraphCommands();
+  ConvertParagraphText();
 
   m_Formatting.KeepWithNext(CurKeep);
   BuildParagraphDefinition();
 }
 
-void RTFParagraph::AnalyseParagraphCommands() {
+void RTFParagraph::ConvertParagraphText() {
   // Before the text is converted a list paragraph takes its hanging indent and adds its
   // tab stop there, which the tab moves inside the text then see.
   ApplyListIndent();

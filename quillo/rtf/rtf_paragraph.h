@@ -40,7 +40,7 @@ class RTFParagraph {
 
  private:
   struct CommandPositions;
-  void AnalyseParagraphCommands();
+  void ConvertParagraphText();
   void ApplyAlignment(const CommandPositions& at);
   void ApplyLeadingChar(const CommandPositions& at);
   void ApplyIndents(const CommandPositions& at);
