@@ -1,6 +1,7 @@
 #include "quillo/rtf/rtf_document.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "quillo/rtf/font_table_reader.h"
 #include "quillo/rtf/formatting_state.h"
@@ -31,6 +32,14 @@ void RTFDocument::CreateFontTable(std::string_view sFontTable) {
 }
 
 void RTFDocument::DocumentText(std::string_view sIn) {
+  // The text may be (part of) the previous result, which is discarded below.
+  const std::less_equal<const char*> notAfter;
+  if (!sIn.empty() && notAfter(m_OutText.data(), sIn.data()) &&
+      notAfter(sIn.data(), m_OutText.data() + m_OutText.size())) {
+    const std::string own(sIn);
+    DocumentText(own);
+    return;
+  }
   m_OutText.clear();
   m_OutText.shrink_to_fit();
   // Converted markup is rarely much longer than its source; one reservation avoids

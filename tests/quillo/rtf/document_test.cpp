@@ -127,5 +127,15 @@ TEST_F(RunningStateTest, StateLeftByOneTextReachesTheNextWithoutReset) {
   EXPECT_EQ(document.DocumentRTFText(), std::string(R"(\plain\f0\fs24)") + Lines({R"(\pard y\par)"}));
 }
 
+TEST_F(RunningStateTest, PreviousResultCanBeConvertedAgain) {
+  RTFDocument document;
+  document.CreateFontTable("");
+  document.DocumentText("a[B]");
+  ResetFormatting();
+  document.DocumentText(document.DocumentRTFText());
+  EXPECT_EQ(document.DocumentRTFText(),
+            std::string(kStart) + Lines({R"(\pard \plain\f0\fs18\pard a\b \par\par)"}));
+}
+
 }  // namespace
 }  // namespace quillo
