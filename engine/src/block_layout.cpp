@@ -73,14 +73,15 @@ RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context
     const int textWidth = static_cast<int>(std::max(0.0f, cell.right - gap - textLeft));
     std::vector<FlowItem> items;
     layoutBlocks(row.cells[i].blocks, textWidth, depth + 1, context, items);
-    cell.boxes = toBoxes(items);
-    for (Box& box : cell.boxes) {
-      if (textLeft != 0) {
+    std::vector<Box> boxes = toBoxes(items);
+    if (textLeft != 0) {
+      for (Box& box : boxes) {
         Fragment moved;
         moved.append(box.content, textLeft, 0);
         box.content = std::move(moved);
       }
     }
+    cell.setBoxes(std::move(boxes));
     layout.top = std::max(layout.top, cell.borderTop);
     layout.cells.push_back(std::move(cell));
   }

@@ -4,15 +4,16 @@
 
 namespace quillo::engine {
 
-int CellLayout::contentHeight() const {
-  int sum = 0;
-  for (const Box& box : boxes) sum += box.height;
-  return sum;
+void CellLayout::setBoxes(std::vector<Box> laidOut) {
+  boxes = std::move(laidOut);
+  first = 0;
+  remaining = 0;
+  for (const Box& box : boxes) remaining += box.height;
 }
 
 int RowLayout::height() const {
   int content = minHeight;
-  for (const CellLayout& cell : cells) content = std::max(content, cell.contentHeight());
+  for (const CellLayout& cell : cells) content = std::max(content, cell.remaining);
   return top + content + bottom;
 }
 
@@ -21,9 +22,9 @@ Fragment RowLayout::draw() const {
   const auto h = static_cast<float>(height());
   for (const CellLayout& cell : cells) {
     float y = static_cast<float>(top);
-    for (const Box& box : cell.boxes) {
-      out.append(box.content, 0, y);
-      y += static_cast<float>(box.height);
+    for (std::size_t i = cell.first; i < cell.boxes.size(); ++i) {
+      out.append(cell.boxes[i].content, 0, y);
+      y += static_cast<float>(cell.boxes[i].height);
     }
     if (cell.borderTop > 0) out.rules.push_back({cell.left, 0, cell.right, 0, static_cast<float>(cell.borderTop)});
     if (cell.borderBottom > 0) out.rules.push_back({cell.left, h, cell.right, h, static_cast<float>(cell.borderBottom)});
@@ -33,26 +34,41 @@ Fragment RowLayout::draw() const {
   return out;
 }
 
-bool RowLayout::split(int available, RowLayout& first, RowLayout& rest) const {
+bool RowLayout::takeTop(int available, RowLayout& head, bool atLeastOne) {
   const int limit = available - top - bottom;
-  first = RowLayout{{}, top, bottom, 0, keep};
-  rest = RowLayout{{}, top, bottom, 0, keep};
-  bool tookAny = false;
-  for (const CellLayout& cell : cells) {
-    CellLayout head = cell;
-    CellLayout tail = cell;
-    head.boxes.clear();
-    tail.boxes.clear();
+  std::vector<std::size_t> counts(cells.size(), 0);
+  bool any = false;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const CellLayout& cell = cells[c];
     int used = 0;
-    std::size_t i = 0;
-    for (; i < cell.boxes.size() && used + cell.boxes[i].height <= limit; ++i) used += cell.boxes[i].height;
-    head.boxes.assign(cell.boxes.begin(), cell.boxes.begin() + static_cast<std::ptrdiff_t>(i));
-    tail.boxes.assign(cell.boxes.begin() + static_cast<std::ptrdiff_t>(i), cell.boxes.end());
-    if (i > 0) tookAny = true;
-    first.cells.push_back(std::move(head));
-    rest.cells.push_back(std::move(tail));
+    std::size_t i = cell.first;
+    while (i < cell.boxes.size() && used + cell.boxes[i].height <= limit) used += cell.boxes[i++].height;
+    if (atLeastOne && i == cell.first && i < cell.boxes.size()) ++i;
+    counts[c] = i - cell.first;
+    any = any || counts[c] > 0;
   }
-  return tookAny;
+  if (!any) return false;
+  head = RowLayout{{}, top, bottom, 0, keep};
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    CellLayout& cell = cells[c];
+    CellLayout part;
+    part.left = cell.left;
+    part.right = cell.right;
+    part.borderLeft = cell.borderLeft;
+    part.borderTop = cell.borderTop;
+    part.borderRight = cell.borderRight;
+    part.borderBottom = cell.borderBottom;
+    std::vector<Box> moved;
+    moved.reserve(counts[c]);
+    for (std::size_t i = 0; i < counts[c]; ++i) {
+      cell.remaining -= cell.boxes[cell.first].height;
+      moved.push_back(std::move(cell.boxes[cell.first++]));
+    }
+    part.setBoxes(std::move(moved));
+    head.cells.push_back(std::move(part));
+  }
+  minHeight = 0;
+  return true;
 }
 
 }  // namespace quillo::engine

@@ -16,11 +16,15 @@ struct Box {
   Fragment content;
 };
 
+// One cell of a laid-out row. Boxes before `first` have gone onto earlier pages.
 struct CellLayout {
   float left = 0, right = 0;  // cell edges
   int borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
   std::vector<Box> boxes;
-  int contentHeight() const;
+  std::size_t first = 0;
+  int remaining = 0;  // height of the boxes from `first` on
+
+  void setBoxes(std::vector<Box> laidOut);
 };
 
 struct RowLayout {
@@ -32,9 +36,11 @@ struct RowLayout {
 
   int height() const;
   Fragment draw() const;
-  // Cuts the row so that its first part fits into `available` twips; false when not
-  // even one line of any cell fits.
-  bool split(int available, RowLayout& first, RowLayout& rest) const;
+  // Moves the lines that fit into `available` twips, cell by cell, into `head` and
+  // leaves the rest in this row; false (and nothing moved) when not even one line of
+  // any cell fits, unless `atLeastOne` takes the first line of every cell anyway. Each
+  // line is moved once, so splitting a long row is linear.
+  bool takeTop(int available, RowLayout& head, bool atLeastOne = false);
 };
 
 struct FlowItem {

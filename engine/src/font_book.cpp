@@ -71,10 +71,10 @@ QRawFont loadFace(const Match& match) {
   font.setBold(match.weight >= FC_WEIGHT_DEMIBOLD);
   font.setItalic(match.slant != FC_SLANT_ROMAN);
   QRawFont raw = QRawFont::fromFont(font);
-  const QRawFont fromFile(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
-  const bool same = raw.isValid() && fromFile.isValid() && raw.familyName() == fromFile.familyName() &&
-                    raw.styleName() == fromFile.styleName() && raw.fontTable("hmtx") == fromFile.fontTable("hmtx");
-  return same ? raw : fromFile;
+  const bool same = raw.isValid() && raw.familyName() == font.family() &&
+                    (raw.weight() >= QFont::DemiBold) == font.bold() &&
+                    (raw.style() != QFont::StyleNormal) == font.italic();
+  return same ? raw : QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
 }
 
 // Glyph and advance of each character, looked up once.

@@ -56,28 +56,26 @@ class Paginator {
     put(box.content, box.height);
   }
 
-  void placeRow(const RowLayout& row) {
-    RowLayout current = row;
+  void placeRow(RowLayout& row) {
     while (true) {
-      const int h = current.height();
+      const int h = row.height();
       if (h <= remaining()) break;
       const bool fitsOnEmptyPage = h <= height_;
-      if (current.keep && fitsOnEmptyPage) {
+      if (row.keep && fitsOnEmptyPage) {
         if (pageEmpty_) break;
         newPage();
         continue;
       }
-      RowLayout first, rest;
-      if (!current.split(remaining(), first, rest)) {
-        if (pageEmpty_) break;  // not even one line fits: place it overflowing
+      RowLayout head;
+      if (!row.takeTop(remaining(), head, pageEmpty_)) {
+        if (pageEmpty_) break;  // nothing to move (an empty row taller than a page)
         newPage();
         continue;
       }
-      put(first.draw(), first.height());
+      put(head.draw(), head.height());
       newPage();
-      current = std::move(rest);
     }
-    put(current.draw(), current.height());
+    put(row.draw(), row.height());
   }
 
   int height_;

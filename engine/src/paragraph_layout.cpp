@@ -53,6 +53,7 @@ struct PendingTab {
   float stop = 0;
   std::size_t firstPlaced = 0;  // first glyph placed after the tab
   float start = 0;              // where the segment would start without alignment
+  std::optional<float> separator;  // x of the first decimal separator placed, if any
 };
 
 class LineBreaker {
@@ -96,10 +97,21 @@ class LineBreaker {
         ++next_;
         continue;
       }
-      const std::size_t end = wordEnd(next_);
+      // Measure the word only as far as the line can hold it: a long word is then not
+      // scanned again for every line it is broken over.
+      bool fits = true;
+      std::size_t end = next_;
       float width = 0;
-      for (std::size_t i = next_; i < end; ++i) width += glyphs_[i].advance;
-      if (alignedEnd(x_ + width) <= right_ + kEpsilon) {
+      while (end < glyphs_.size() && isWordGlyph(end)) {
+        width += glyphs_[end].advance;
+        ++end;
+        if (alignedEnd(x_ + width) > right_ + kEpsilon) {
+          fits = false;
+          break;
+        }
+        if (breaksAfter(end - 1, end - next_)) break;
+      }
+      if (fits) {
         for (; next_ < end; ++next_) place(next_, glyphs_[next_].advance);
         continue;
       }
@@ -120,19 +132,20 @@ class LineBreaker {
  private:
   bool hasInk(const Line& line) const { return !line.placed.empty(); }
 
-  std::size_t wordEnd(std::size_t from) const {
-    std::size_t i = from;
-    while (i < glyphs_.size()) {
-      const char32_t c = glyphs_[i].c;
-      if (isSpace(c) || c < 0x20) break;
-      ++i;
-      if (c == U'-' && i < glyphs_.size() && i - from > 1 && !isSpace(glyphs_[i].c) && glyphs_[i].c >= 0x20)
-        break;
-    }
-    return i;
+  bool isWordGlyph(std::size_t i) const {
+    const char32_t c = glyphs_[i].c;
+    return !isSpace(c) && c >= 0x20;
+  }
+
+  // A hyphen inside a word is a break opportunity.
+  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) const {
+    return glyphs_[i].c == U'-' && lengthSoFar > 1 && i + 1 < glyphs_.size() && isWordGlyph(i + 1);
   }
 
   void place(std::size_t glyph, float width) {
+    if (pending_ && pending_->kind == TabKind::Decimal && !pending_->separator &&
+        glyphs_[glyph].c == context_.decimalSeparator())
+      pending_->separator = x_;
     placed_->push_back(Placed{glyph, x_, width});
     x_ += width;
   }
@@ -148,13 +161,8 @@ class LineBreaker {
     float anchor = end;
     if (tab.kind == TabKind::Center) {
       anchor = tab.start + (end - tab.start) / 2;
-    } else if (tab.kind == TabKind::Decimal) {
-      for (std::size_t i = tab.firstPlaced; i < placed_->size(); ++i) {
-        if (glyphs_[(*placed_)[i].glyph].c == context_.decimalSeparator()) {
-          anchor = (*placed_)[i].x;
-          break;
-        }
-      }
+    } else if (tab.kind == TabKind::Decimal && tab.separator) {
+      anchor = *tab.separator;
     }
     return std::max(0.0f, tab.stop - anchor);
   }
@@ -192,7 +200,7 @@ class LineBreaker {
     }
     place(next_, 0);
     leaders_.push_back(stop.leader);
-    pending_ = PendingTab{stop.kind, target, placed_->size(), x_};
+    pending_ = PendingTab{stop.kind, target, placed_->size(), x_, std::nullopt};
   }
 
  public:
@@ -347,7 +355,7 @@ Box buildBox(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs
       if (leaderIndex < leaders.size()) drawLeader(leaders[leaderIndex++], p, g, context, runs);
       continue;
     }
-    if (g.c < 0x20) continue;
+    if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
     runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
   }
   drawUnderlines(placed, glyphs, baseline, context, box.content);

@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"keep everything", document(repeat("\\pard\\keep\\keepn line\\line line\\par", 2000)), 2},
         BadCase{"kept row taller than a page", document("\\trowd\\trkeep\\cellx3000\\pard\\intbl " + repeat("x\\line ", 500) + "\\cell\\row"), 2},
         BadCase{"binary bytes", std::string("{\\rtf1 \0\x01\xff\xfe{\\bin5 \0\0\0\0\0}\x7f}", 20), 1},
-        BadCase{"page breaks only", document(repeat("\\page", 300)), 300}),
+        BadCase{"page breaks only", document(repeat("\\page", 300)), 300},
+        BadCase{"long word in a narrow cell", document("\\trowd\\cellx10\\pard\\intbl " + repeat("W", 30000) + "\\cell\\row"), 100},
+        BadCase{"long word after a decimal tab", document("\\pard\\tqdec\\tx4000 \\tab " + repeat("9", 30000) + "\\par"), 2},
+        BadCase{"empty row taller than the page", document("\\trowd\\trrh99999999\\cellx1000\\pard\\intbl\\cell\\row x\\par"), 1}),
     [](const ::testing::TestParamInfo<BadCase>& param) {
       std::string name = param.param.name;
       for (char& c : name)

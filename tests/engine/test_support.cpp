@@ -10,6 +10,11 @@
 #include "quillo_engine/rtf_reader.h"
 
 namespace quillo::engine::test {
+namespace {
+
+constexpr float kWordGap = 15;  // twips; narrower than any space of the test fonts
+
+}  // namespace
 
 void layOut(std::string_view rtf, Laid& out) {
   const Document doc = readRtf(rtf);
@@ -43,9 +48,12 @@ std::vector<DrawnLine> drawnLines(Laid& laid, int page) {
     std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
     DrawnLine line{y, glyphs.front().x, 0, {}};
     std::u32string text;
+    float end = glyphs.front().x;
     for (const Glyph& g : glyphs) {
+      if (g.x - end > kWordGap) text += U' ';  // spaces are drawn as gaps
       text += g.c;
-      if (g.c != U' ') line.right = g.x + g.advance;
+      end = g.x + g.advance;
+      line.right = end;
     }
     line.text = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
     lines.push_back(line);

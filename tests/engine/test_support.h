@@ -27,7 +27,8 @@ struct Laid {
 // Reads and lays out an RTF text.
 void layOut(std::string_view rtf, Laid& out);
 
-// The lines of a page, top to bottom; glyphs of one baseline joined left to right.
+// The lines of a page, top to bottom; glyphs of one baseline joined left to right, a
+// blank wherever a gap is as wide as a space.
 std::vector<DrawnLine> drawnLines(Laid& laid, int page);
 
 // A minimal RTF document: Arial 10 pt on a 10000 x 10000 twip page with 1000 margins.
