@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "[TD50]\r\n[TABLE]\r\n[TR][TD20]X[/TD]y[/TD]",
                 {{50, 0, "\r\n[TABLE]\r\n[TR][TD20]X"}}},
         // A closing with no opening before it does not hide the nested table after it.
-        RowCase{"StrayClosingIgnored", "",
+        RowCase{"StrayClosingIgnored",
+                "",
                 "[TD50][/TABLE]\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n[/TD]",
                 {{50, 0, "[/TABLE]\r\n[TABLE]\r\n[TR][TD20]X[/TD][/TR]\r\n[/TABLE]\r\n"}}},
         RowCase{"TableWordInTextIsText", "", "[TD50]A TABLE here[/TD]", {{50, 0, "A TABLE here"}}}),
