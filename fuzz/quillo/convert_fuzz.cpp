@@ -1,44 +1,19 @@
 // Feeds arbitrary bytes through a whole job: page set-up, header, footer and body are
 // the pieces of the input between the separators "\x1C\x1C" (missing pieces are empty).
 // Each input is converted as a normal and as an international job, which also runs the
-// markup check; its files go to one temporary folder.
+// markup check; its files are kept in memory (the file writer has its own tests).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "quillo/job/convert_job.h"
-#include "quillo/job/messages.h"
-#include "quillo/job/text_file.h"
 #include "quillo/markup/check_markup.h"
 
 namespace {
 
 constexpr std::string_view kSeparator = "\x1C\x1C";
-
-class SilentMessages final : public quillo::MessageSink {
- public:
-  void Show(std::string_view) override {}
-};
-
-class CheckFolder {
- public:
-  CheckFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillo-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    m_Path = pattern;
-  }
-  ~CheckFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  const std::filesystem::path& Path() const { return m_Path; }
-
- private:
-  std::filesystem::path m_Path;
-};
 
 std::string_view NextPiece(std::string_view& rest) {
   const size_t end = rest.find(kSeparator);
@@ -50,10 +25,6 @@ std::string_view NextPiece(std::string_view& rest) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SilentMessages silent;
-  static quillo::ScopedMessageSink installed(silent);
-  static CheckFolder folder;
-
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   quillo::JobTexts texts;
   texts.page = NextPiece(rest);
@@ -61,15 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   texts.footer = NextPiece(rest);
   texts.body = rest;
 
-  const auto writeCheckFile = [](std::string_view name, std::string_view text) {
-    quillo::WriteTextFile(folder.Path() / name, text);
+  std::string log;
+  std::string source;
+  const auto writeCheckFile = [&log, &source](std::string_view name, std::string_view text) {
+    (name == quillo::kCheckLogFile ? log : source) = text;
   };
   for (const bool international : {false, true}) {
     const std::string rtf = quillo::ConvertJob(texts, international, writeCheckFile);
     if (!rtf.starts_with(texts.page) || !rtf.ends_with(" }")) std::abort();
   }
-  // A failed check always says why.
-  const quillo::MarkupCheckResult check = quillo::CheckMarkupText(texts.body);
-  if (!check.passed && check.log.empty()) std::abort();
+  // A failed check always says why, and keeps the body it examined.
+  if (!source.empty() && (log.empty() || source != texts.body)) std::abort();
   return 0;
 }
