@@ -6,17 +6,6 @@
 
 namespace quillo::engine {
 
-const QRawFont& PagePainter::font(int face, float size) {
-  const auto key = std::make_pair(face, size);
-  auto it = scaled_.find(key);
-  if (it == scaled_.end()) {
-    QRawFont raw = fonts_.rawFont(face);
-    if (raw.isValid()) raw.setPixelSize(static_cast<qreal>(size));
-    it = scaled_.emplace(key, raw).first;
-  }
-  return it->second;
-}
-
 void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF& target, bool fillPaper) {
   if (page.width <= 0 || page.height <= 0 || target.isEmpty()) return;
   painter.save();
@@ -32,22 +21,29 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
     painter.drawLine(QPointF(rule.x1, rule.y1), QPointF(rule.x2, rule.y2));
   }
   painter.setPen(Qt::black);
+  // Every face is drawn at its em size and scaled per run: one font instance per face
+  // instead of one per face and size keeps font set-up out of the drawing time.
   QList<quint32> glyphs;
   QList<QPointF> positions;
   for (const GlyphRunItem& item : page.content.glyphRuns) {
-    const QRawFont& raw = font(item.face, item.size);
-    if (!raw.isValid() || item.glyphs.empty()) continue;
+    const QRawFont& raw = fonts_.rawFont(item.face);
+    if (!raw.isValid() || item.glyphs.empty() || item.size <= 0) continue;
+    const qreal scale = static_cast<qreal>(item.size) / raw.pixelSize();
     glyphs.resize(static_cast<qsizetype>(item.glyphs.size()));
     positions.resize(static_cast<qsizetype>(item.glyphs.size()));
     for (std::size_t i = 0; i < item.glyphs.size(); ++i) {
       glyphs[static_cast<qsizetype>(i)] = item.glyphs[i];
-      positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i], item.y);
+      positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i] / scale, 0);
     }
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
+    painter.save();
+    painter.translate(0, static_cast<qreal>(item.y));
+    painter.scale(scale, scale);
     painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
   }
   painter.restore();
 }
