@@ -112,7 +112,7 @@ size_t RTFDocument::ReadTable(std::string_view text, size_t at, size_t headerEnd
     at = std::min(end + kClosing, text.size());
     if (text.substr(at, kCRLF.size()) == kCRLF) at += kCRLF.size();
   }
-  ComposeTable(table);
+  ComposeTable(table, text.size() - at);
   return at;
 }
 
@@ -137,9 +137,13 @@ void RTFDocument::ComposeParagraph(std::unique_ptr<RTFParagraph> paragraph) {
   m_AfterTable = false;
 }
 
-void RTFDocument::ComposeTable(const RTFTable& table) {
-  if (table.TableRTFText().empty()) return;
-  m_OutText += table.TableRTFText();
+void RTFDocument::ComposeTable(const RTFTable& table, size_t remainingMarkup) {
+  const std::string& rtf = table.TableRTFText();
+  if (rtf.empty()) return;
+  // Tables write about twice their markup: grow once, for the rest of the text as well.
+  if (m_OutText.capacity() - m_OutText.size() < rtf.size())
+    m_OutText.reserve(m_OutText.size() + rtf.size() + remainingMarkup + remainingMarkup / 4);
+  m_OutText += rtf;
   m_AfterTable = true;
 }
 

@@ -41,7 +41,7 @@ class RTFDocument {
   size_t ReadTable(std::string_view text, size_t at, size_t headerEnd);
   std::unique_ptr<RTFParagraph> MakeParagraph(std::string_view line) const;
   void ComposeParagraph(std::unique_ptr<RTFParagraph> paragraph);
-  void ComposeTable(const RTFTable& table);
+  void ComposeTable(const RTFTable& table, size_t remainingMarkup);
 
   RTFFontTable m_Fonts;
   std::string m_OutText;
