@@ -13,7 +13,7 @@ constexpr int kFallbackCellWidth = 1440;
 // Cell edges of a row: from \trleft and the \cellx boundaries, moved for the row's
 // alignment. Cells without a boundary of their own share the rest of the column.
 std::vector<std::pair<float, float>> cellEdges(const Row& row, int width) {
-  const RowDef& def = row.def;
+  const RowDef& def = *row.def;
   std::vector<std::pair<float, float>> edges;
   int left = def.left;
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
@@ -56,12 +56,12 @@ std::vector<Box> toBoxes(std::vector<FlowItem>& items) {
 
 RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context) {
   RowLayout layout;
-  layout.keep = row.def.keep;
-  layout.minHeight = row.def.minHeight;
+  layout.keep = row.def->keep;
+  layout.minHeight = row.def->minHeight;
   const auto edges = cellEdges(row, width);
-  const auto gap = static_cast<float>(row.def.gap);
+  const auto gap = static_cast<float>(row.def->gap);
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
-    const CellDef def = cellDefAt(row.def, i);
+    const CellDef def = cellDefAt(*row.def, i);
     CellLayout cell;
     cell.left = edges[i].first;
     cell.right = edges[i].second;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ enum class BorderSide { None, Left, Top, Right, Bottom };
 constexpr int kMaxLength = 1'000'000;  // twips, about 17.6 metres
 constexpr int kMaxHalfPoints = 3276;
 constexpr std::size_t kMaxFonts = 1000;
+constexpr std::size_t kMaxCells = 10000;
+constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
+constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
@@ -90,7 +94,11 @@ class Reader {
     switch (token.kind) {
       case TokenKind::GroupOpen:
         skipCount_ = 0;
-        stack_.push_back(stack_.back());
+        if (stack_.size() < kMaxGroupDepth) {
+          stack_.push_back(stack_.back());
+        } else {
+          ++sharedDepth_;  // deeper groups share the deepest state
+        }
         break;
       case TokenKind::GroupClose: closeGroup(); break;
       case TokenKind::ControlWord: controlWord(token, wasStar); break;
@@ -105,6 +113,10 @@ class Reader {
 
   void closeGroup() {
     skipCount_ = 0;
+    if (sharedDepth_ > 0) {
+      --sharedDepth_;
+      return;
+    }
     if (stack_.size() <= 1) return;  // an unbalanced brace closes nothing
     const GroupState closing = stack_.back();
     stack_.pop_back();
@@ -310,7 +322,7 @@ class Reader {
 
   void addTab(int position) {
     std::vector<TabStop>& tabs = state().para.tabs;
-    if (tabs.size() < 1000) tabs.push_back(TabStop{clampLength(position), tabKind_, tabLeader_});
+    if (tabs.size() < kMaxTabStops) tabs.push_back(TabStop{clampLength(position), tabKind_, tabLeader_});
     resetPendingTab();
   }
 
@@ -325,24 +337,38 @@ class Reader {
     return s.inTable ? 1 : 0;
   }
 
-  RowDef& rowDef(int level) { return rowDefs_[static_cast<int>(state().story)][static_cast<std::size_t>(level)]; }
+  std::shared_ptr<RowDef>& rowDefSlot(int level) {
+    return rowDefs_[static_cast<int>(state().story)][static_cast<std::size_t>(level)];
+  }
+
+  // The definition being written for a level. Rows already read share the previous
+  // definition; it is copied only when changed after that.
+  RowDef& rowDef(int level) {
+    std::shared_ptr<RowDef>& slot = rowDefSlot(level);
+    if (!slot) {
+      slot = std::make_shared<RowDef>();
+    } else if (slot.use_count() > 1) {
+      slot = std::make_shared<RowDef>(*slot);
+    }
+    return *slot;
+  }
 
   bool tableWord(std::string_view w, int p) {
     if (w == "trowd") {
       defLevel_ = state().destination == Destination::NestTableProps ? std::max(2, paragraphLevel()) : 1;
-      rowDef(defLevel_) = RowDef{};
+      rowDefSlot(defLevel_) = std::make_shared<RowDef>();
       side_ = BorderSide::None;
       cellDef_ = CellDef{};
       return true;
     }
-    RowDef& def = rowDef(defLevel_);
-    if (w == "trgaph") def.gap = std::clamp(p, 0, kMaxLength);
-    else if (w == "trleft") def.left = clampLength(p);
-    else if (w == "trqc") def.alignment = RowAlignment::Center;
-    else if (w == "trqr") def.alignment = RowAlignment::Right;
-    else if (w == "trql") def.alignment = RowAlignment::Left;
-    else if (w == "trkeep") def.keep = true;
-    else if (w == "trrh") def.minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
+    const auto def = [this]() -> RowDef& { return rowDef(defLevel_); };
+    if (w == "trgaph") def().gap = std::clamp(p, 0, kMaxLength);
+    else if (w == "trleft") def().left = clampLength(p);
+    else if (w == "trqc") def().alignment = RowAlignment::Center;
+    else if (w == "trqr") def().alignment = RowAlignment::Right;
+    else if (w == "trql") def().alignment = RowAlignment::Left;
+    else if (w == "trkeep") def().keep = true;
+    else if (w == "trrh") def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
     else if (w == "clbrdrl") side_ = BorderSide::Left;
     else if (w == "clbrdrt") side_ = BorderSide::Top;
     else if (w == "clbrdrr") side_ = BorderSide::Right;
@@ -355,7 +381,8 @@ class Reader {
       if (Border* border = borderOfSide(); border != nullptr && border->width == 0) border->width = 10;
     } else if (w == "cellx") {
       cellDef_.right = clampLength(p);
-      if (def.cells.size() < 10000) def.cells.push_back(cellDef_);
+      RowDef& row = def();
+      if (row.cells.size() < kMaxCells) row.cells.push_back(cellDef_);
       cellDef_ = CellDef{};
       side_ = BorderSide::None;
     } else {
@@ -427,13 +454,15 @@ class Reader {
   void endRow(int level) {
     if (state().destination != Destination::Text && state().destination != Destination::NestTableProps) return;
     capturePara();
-    story().endRow(level, rowDef(level));
+    std::shared_ptr<RowDef>& def = rowDefSlot(level);
+    if (!def) def = std::make_shared<RowDef>();  // a row with no definition gets an empty one
+    story().endRow(level, def);
   }
 
   Document& doc_;
   std::array<StoryBuilder, 3> stories_;
   std::vector<GroupState> stack_;
-  std::array<std::array<RowDef, kMaxTableNesting + 1>, 3> rowDefs_{};
+  std::array<std::array<std::shared_ptr<RowDef>, kMaxTableNesting + 1>, 3> rowDefs_{};
   int defLevel_ = 1;
   BorderSide side_ = BorderSide::None;
   CellDef cellDef_;
@@ -446,6 +475,7 @@ class Reader {
   SymbolFont cachedSymbol_ = SymbolFont::None;
   int codePage_ = 1252;
   int skipCount_ = 0;
+  std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
 };
 

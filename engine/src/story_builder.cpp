@@ -34,10 +34,10 @@ void StoryBuilder::openTablesTo(int level) {
   }
 }
 
-void StoryBuilder::flushRow(OpenTable& open, const RowDef& def) {
+void StoryBuilder::flushRow(OpenTable& open, std::shared_ptr<const RowDef> def) {
   if (open.cells.empty()) return;
   Row row;
-  row.def = def;
+  row.def = def ? std::move(def) : std::make_shared<const RowDef>();
   row.cells = std::move(open.cells);
   open.table->rows.push_back(std::move(row));
   open.cells.clear();
@@ -47,8 +47,7 @@ void StoryBuilder::flushRow(OpenTable& open, const RowDef& def) {
 void StoryBuilder::closeTablesAbove(int level) {
   while (static_cast<int>(open_.size()) > level) {
     const std::size_t depth = open_.size();
-    const RowDef def = depth < lastDefs_.size() ? lastDefs_[depth] : RowDef{};
-    flushRow(open_.back(), def);
+    flushRow(open_.back(), depth < lastDefs_.size() ? lastDefs_[depth] : nullptr);
     open_.pop_back();
   }
 }
@@ -72,7 +71,7 @@ void StoryBuilder::endCell(int level) {
   ++open_[static_cast<std::size_t>(level) - 1].closedCells;
 }
 
-void StoryBuilder::endRow(int level, const RowDef& def) {
+void StoryBuilder::endRow(int level, std::shared_ptr<const RowDef> def) {
   if (hasVisibleText_) {
     endCell(level);
   } else {
@@ -84,7 +83,7 @@ void StoryBuilder::endRow(int level, const RowDef& def) {
   if (open.cells.size() > open.closedCells) open.cells.pop_back();  // started, never ended
   if (lastDefs_.size() <= static_cast<std::size_t>(level)) lastDefs_.resize(static_cast<std::size_t>(level) + 1);
   lastDefs_[static_cast<std::size_t>(level)] = def;
-  flushRow(open, def);
+  flushRow(open, std::move(def));
 }
 
 void StoryBuilder::finish(bool keepOneLine) {

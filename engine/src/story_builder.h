@@ -2,6 +2,7 @@
 // the body or into the cell of the (nested) table it belongs to.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "quillo_engine/document.h"
@@ -20,7 +21,7 @@ class StoryBuilder {
 
   void endParagraph(int level);
   void endCell(int level);
-  void endRow(int level, const RowDef& def);
+  void endRow(int level, std::shared_ptr<const RowDef> def);
   // Closes open tables and files a pending paragraph that has text. With
   // `keepOneLine`, a story left empty gets one empty paragraph: an empty header still
   // takes the height of a line.
@@ -37,12 +38,12 @@ class StoryBuilder {
   std::vector<Block>& currentCell(OpenTable& open);
   void openTablesTo(int level);
   void closeTablesAbove(int level);
-  void flushRow(OpenTable& open, const RowDef& def);
+  void flushRow(OpenTable& open, std::shared_ptr<const RowDef> def);
   void resetParagraph();
 
   std::vector<Block>& root_;
   std::vector<OpenTable> open_;
-  std::vector<RowDef> lastDefs_;
+  std::vector<std::shared_ptr<const RowDef>> lastDefs_;
   Paragraph paragraph_;
   bool hasText_ = false;
   bool hasVisibleText_ = false;

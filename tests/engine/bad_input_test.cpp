@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"page breaks only", document(repeat("\\page", 300)), 300},
         BadCase{"long word in a narrow cell", document("\\trowd\\cellx10\\pard\\intbl " + repeat("W", 30000) + "\\cell\\row"), 100},
         BadCase{"long word after a decimal tab", document("\\pard\\tqdec\\tx4000 \\tab " + repeat("9", 30000) + "\\par"), 2},
+        BadCase{"1000 tab stops on 20000 paragraphs", document("\\pard" + repeat("\\tx100", 1000) + " " + repeat("x\\par ", 20000)), 2},
+        BadCase{"10000 cell definitions for 5000 rows", document("\\trowd" + repeat("\\cellx10", 10000) + repeat("\\pard\\intbl x\\cell\\row", 5000)), 2},
+        BadCase{"tab stops in 100000 nested groups", "{\\rtf1\\pard" + repeat("\\tx100", 64) + repeat("{", 100000) + "x" + repeat("}", 100000) + "}", 1},
         BadCase{"empty row taller than the page", document("\\trowd\\trrh99999999\\cellx1000\\pard\\intbl\\cell\\row x\\par"), 1}),
     [](const ::testing::TestParamInfo<BadCase>& param) {
       std::string name = param.param.name;

@@ -151,7 +151,7 @@ TEST(ReaderTest, ReadsTableRowsCellsAndRowDefinition) {
   ASSERT_EQ(doc.body.size(), 2u);
   const Table& table = *doc.body[0].table;
   ASSERT_EQ(table.rows.size(), 2u);
-  const RowDef& def = table.rows[0].def;
+  const RowDef& def = *table.rows[0].def;
   EXPECT_EQ(def.gap, 60);
   EXPECT_EQ(def.left, 567);
   EXPECT_EQ(def.alignment, RowAlignment::Center);
@@ -165,7 +165,7 @@ TEST(ReaderTest, ReadsTableRowsCellsAndRowDefinition) {
   EXPECT_EQ(def.cells[1].rightBorder.width, 0);
   ASSERT_EQ(table.rows[0].cells.size(), 2u);
   EXPECT_EQ(table.rows[0].cells[1].blocks.size(), 2u);  // "B" and "C"
-  EXPECT_EQ(table.rows[1].def.cells.size(), 2u);        // the definition in force carries over
+  EXPECT_EQ(table.rows[1].def, table.rows[0].def);  // the definition in force carries over
   EXPECT_EQ(text(*doc.body[1].paragraph), U"after");
 }
 
@@ -186,9 +186,9 @@ TEST(ReaderTest, NestsTablesInsideCells) {
   ASSERT_TRUE(blocks[1].table);
   const Table& inner = *blocks[1].table;
   ASSERT_EQ(inner.rows.size(), 1u);
-  EXPECT_TRUE(inner.rows[0].def.keep);
-  ASSERT_EQ(inner.rows[0].def.cells.size(), 1u);
-  EXPECT_EQ(inner.rows[0].def.cells[0].right, 1134);
+  EXPECT_TRUE(inner.rows[0].def->keep);
+  ASSERT_EQ(inner.rows[0].def->cells.size(), 1u);
+  EXPECT_EQ(inner.rows[0].def->cells[0].right, 1134);
   EXPECT_EQ(text(*inner.rows[0].cells[0].blocks[0].paragraph), U"X");
   EXPECT_TRUE(blocks[2].paragraph);
 }

@@ -93,7 +93,7 @@ struct Cell {
 };
 
 struct Row {
-  RowDef def;
+  std::shared_ptr<const RowDef> def;  // never null; rows of one definition share it
   std::vector<Cell> cells;
 };
 
