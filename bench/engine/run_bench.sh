@@ -27,15 +27,18 @@ for doc in "$work"/docs/*.rtf; do
   name=$(basename "$doc" .rtf)
   lo_runs=$runs
   [ "$name" = list500 ] && lo_runs=3
-  hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/$name-ours.json" \
+  hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/$name-ours.json" \
     "$render $doc --pdf $work/ours/$name.pdf" >/dev/null 2>&1
-  hyperfine --style none --warmup 1 --runs "$lo_runs" --export-json "$work/$name-lo.json" \
+  hyperfine -N --style none --warmup 1 --runs "$lo_runs" --export-json "$work/$name-lo.json" \
     "$soffice $doc" >/dev/null 2>&1
 done
-hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/pages500.json" \
+hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/pages500.json" \
   "$render $work/docs/list500.rtf --pages" >/dev/null 2>&1
-hyperfine --style none --warmup 1 --runs "$runs" --export-json "$work/pages50.json" \
+hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/pages50.json" \
   "$render $work/list50.rtf --pages" >/dev/null 2>&1
+printf '{\\rtf1 x\\par}' > "$work/empty.rtf"
+hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/pages0.json" \
+  "$render $work/empty.rtf --pages" >/dev/null 2>&1
 
 python3 - "$work" "$render" <<'PY'
 import json, os, resource, subprocess, sys
@@ -46,8 +49,9 @@ print("%-12s %12s %12s %8s" % ("document", "quillo s", "soffice s", "ratio"))
 for name in sorted(f[:-4] for f in os.listdir(work + "/docs")):
     ours, lo = median("%s/%s-ours.json" % (work, name)), median("%s/%s-lo.json" % (work, name))
     print("%-12s %12.4f %12.4f %8.1f" % (name, ours, lo, lo / ours))
-p500, p50 = median(work + "/pages500.json"), median(work + "/pages50.json")
-print("page count: 500 pages %.4f s, 50 pages %.4f s, ratio %.1f" % (p500, p50, p500 / p50))
+p500, p50, p0 = median(work + "/pages500.json"), median(work + "/pages50.json"), median(work + "/pages0.json")
+print("page count: 500 pages %.4f s, 50 pages %.4f s, ratio %.1f; one-line document %.4f s, "
+      "ratio without it %.1f" % (p500, p50, p500 / p50, p0, (p500 - p0) / (p50 - p0)))
 def peak(args):
     before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)

@@ -74,6 +74,7 @@ class LineBreaker {
   };
 
   bool done() const { return next_ >= glyphs_.size(); }
+  const std::vector<TabLeader>& leaders() const { return leaders_; }
 
   Line nextLine(bool first) {
     Line line;
@@ -203,9 +204,6 @@ class LineBreaker {
     pending_ = PendingTab{stop.kind, target, placed_->size(), x_, std::nullopt};
   }
 
- public:
-  std::vector<TabLeader> leaders_;  // leader of each tab placed, in order
-
  private:
   const std::vector<Glyph>& glyphs_;
   const ParaFormat& format_;
@@ -216,6 +214,7 @@ class LineBreaker {
   std::size_t next_ = 0;
   std::optional<PendingTab> pending_;
   std::vector<Placed>* placed_ = nullptr;
+  std::vector<TabLeader> leaders_;  // leader of each tab placed, in order
 };
 
 float inkEnd(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, float start) {
@@ -394,6 +393,32 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
   return pieces;
 }
 
+// Space before goes on top of the first line, space after below the last.
+void addSpacing(const ParaFormat& format, FlowItem& first, FlowItem& last) {
+  const auto before = static_cast<float>(format.spaceBefore);
+  first.box.height += format.spaceBefore;
+  for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+  for (RuleItem& rule : first.box.content.rules) {
+    rule.y1 += before;
+    rule.y2 += before;
+  }
+  last.box.height += format.spaceAfter;
+}
+
+// \keep chains every line to the next; widow and orphan control chain the first two
+// and the last two lines; \keepn chains the last line to the next paragraph.
+void addKeepRules(const ParaFormat& format, std::vector<FlowItem>& out, std::size_t firstItem) {
+  const std::size_t lines = out.size() - firstItem;
+  for (std::size_t i = firstItem; i + 1 < out.size(); ++i) {
+    const std::size_t line = i - firstItem;
+    const bool orphan = line == 0;
+    const bool widow = line + 2 == lines;
+    if (format.keep || (format.widowControl && (orphan || widow) && !out[i + 1].breakBefore))
+      out[i].keepWithNext = true;
+  }
+  if (format.keepNext) out.back().keepWithNext = true;
+}
+
 }  // namespace
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, std::vector<FlowItem>& out) {
@@ -418,7 +443,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       const bool lastLine = breaker.done();
       align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, breaker.leaders_, leaderIndex, mark, context);
+      item.box = buildBox(line.placed, glyphs, breaker.leaders(), leaderIndex, mark, context);
       item.breakBefore = breakPending;
       breakPending = false;
       out.push_back(std::move(item));
@@ -427,24 +452,8 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
     breakPending = !lastPiece;
   }
   if (out.size() == firstItem) return;
-  // Space before and after, and the keep rules.
-  FlowItem& head = out[firstItem];
-  head.box.height += format.spaceBefore;
-  for (GlyphRunItem& run : head.box.content.glyphRuns) run.y += static_cast<float>(format.spaceBefore);
-  for (RuleItem& rule : head.box.content.rules) {
-    rule.y1 += static_cast<float>(format.spaceBefore);
-    rule.y2 += static_cast<float>(format.spaceBefore);
-  }
-  out.back().box.height += format.spaceAfter;
-  const std::size_t lines = out.size() - firstItem;
-  for (std::size_t i = firstItem; i + 1 < out.size(); ++i) {
-    const std::size_t line = i - firstItem;
-    const bool orphan = line == 0;
-    const bool widow = line + 2 == lines;
-    if (format.keep || (format.widowControl && (orphan || widow) && !out[i + 1].breakBefore))
-      out[i].keepWithNext = true;
-  }
-  if (format.keepNext) out.back().keepWithNext = true;
+  addSpacing(format, out[firstItem], out.back());
+  addKeepRules(format, out, firstItem);
 }
 
 }  // namespace quillo::engine
