@@ -3,19 +3,24 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <cerrno>
 #include <system_error>
 
+#include "uploader/transfer/race_download.h"
+#include "uploader/transfer/race_upload.h"
 #include "uploader/ui/password_style.h"
 #include "uploader/ui/qt_text.h"
 #include "uploader/ui/server_base_url.h"
 #include "uploader/ui/texts.h"
+#include "uploader/ui/transfer_busy_state.h"
 #include "uploader/ui/twips.h"
 #include "uploader/util/cp1250.h"
 #include "uploader/util/message_box.h"
@@ -154,6 +159,11 @@ void Form1::CreateControls() {
     secret->setEchoMode(QLineEdit::Password);
     secret->setStyle(passwordStyle_.get());
   }
+  // Right of chkShowProxy, level with cmdUpload, ending where txtProxy ends: visible in the
+  // folded window and clear of every designed control.
+  prgTransfer = Place(new QProgressBar(this), "prgTransfer", TwipsRect(3960, 1290, 4050, 285));
+  prgTransfer->setFocusPolicy(Qt::NoFocus);
+  prgTransfer->hide();
 }
 
 void Form1::SetTabOrder() {
@@ -265,27 +275,32 @@ void Form1::RunTransfer() {
     Messages().Show(std::string(texts::kMissingPassword));
     return;
   }
+  transferState_ = TransferState::Running;
   try {
     StartTransfer(userName, password);
   } catch (...) {
-    close();
+    EndTransfer();
     throw;
   }
+  EndTransfer();
+}
+
+void Form1::StartTransfer(const std::string& userName, const std::string& password) {
+  const TransferBusyState busy(*this, *prgTransfer);
+  if (GetTransferMode() == TransferMode::Download)
+    DownloadRace(userName, password, commandLine_, GetServerBaseUrl());
+  else
+    UploadRace(userName, password, GetServerBaseUrl());
+}
+
+void Form1::EndTransfer() {
+  transferState_ = TransferState::Ended;
   close();
 }
 
-// The one place where the transfer runs, once the download and the upload are linked in:
-//   if (GetTransferMode() == TransferMode::Download)
-//     DownloadRace(userName, password, commandLine_, GetServerBaseUrl());
-//   else
-//     UploadRace(userName, password, GetServerBaseUrl());
-void Form1::StartTransfer(const std::string& userName, const std::string& password) {
-  static_cast<void>(userName);
-  static_cast<void>(password);
-  Messages().Show(std::string(texts::kTransferNotAvailable));
-}
-
 void Form1::OnUploadClicked() {
+  // A click held back while the transfer ran arrives afterwards; it must not send again.
+  if (transferState_ != TransferState::NotStarted) return;
   try {
     SaveSettings();
     RunTransfer();
@@ -296,6 +311,15 @@ void Form1::OnUploadClicked() {
     unhandledError_ = Error(0, error.what());
     close();
   }
+}
+
+// The transfer cannot be abandoned halfway; the window closes itself when it ends.
+void Form1::closeEvent(QCloseEvent* event) {
+  if (transferState_ == TransferState::Running) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 int Form1::OuterHeightTwips() const {

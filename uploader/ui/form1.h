@@ -11,7 +11,9 @@
 
 class QCheckBox;
 class QLabel;
+class QCloseEvent;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QStyle;
 
@@ -21,9 +23,11 @@ namespace uploader {
 // settings store, and keeps the command line it was started with.
 // Order of calls: construct, Load() (the start-up sequence; throws Error when "ENTW" cannot
 // change to the development directory), show(). A click on cmdUpload then runs
-// SaveSettings() and RunTransfer(); a transfer attempt that passes the input checks closes
-// the window. An error raised by that click is kept in UnhandledError() and closes the
-// window too, so that main can report it.
+// SaveSettings() and RunTransfer(); a transfer attempt that passes the input checks runs the
+// download or the upload synchronously, the window busy but painted meanwhile, and then closes
+// the window. An error raised by that click is kept in UnhandledError() and closes the window
+// too, so that main can report it. There is one attempt: once it has begun, clicks (held back
+// while it ran) start nothing, and the window cannot be closed until it ends.
 class Form1 : public QWidget {
   Q_OBJECT
 
@@ -47,7 +51,12 @@ class Form1 : public QWidget {
 
   const std::optional<Error>& UnhandledError() const { return unhandledError_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  enum class TransferState { NotStarted, Running, Ended };
+
   void CreateControls();
   void SetTabOrder();
   void ConnectEvents();
@@ -58,10 +67,12 @@ class Form1 : public QWidget {
   std::string ScrambleKey() const;
   // Step 3 of RunTransfer: the download or the upload, with the texts as typed.
   void StartTransfer(const std::string& userName, const std::string& password);
+  void EndTransfer();
 
   std::string commandLine_;
   SettingsStore settings_;
   std::optional<Error> unhandledError_;
+  TransferState transferState_ = TransferState::NotStarted;
   std::unique_ptr<QStyle> passwordStyle_;
 
   QLabel* lblUsername = nullptr;
@@ -81,6 +92,8 @@ class Form1 : public QWidget {
   QLabel* lblProxyPW = nullptr;
   QLineEdit* txtProxyPW = nullptr;
   QCheckBox* chkRememberProxyPW = nullptr;
+  // Not in the design: shown, in free space beside the button, only while a transfer runs.
+  QProgressBar* prgTransfer = nullptr;
 };
 
 }  // namespace uploader

@@ -23,9 +23,6 @@ inline constexpr std::string_view kRememberProxyPW = "Jelsz\xF3 megjegyz\xE9se";
 inline constexpr std::string_view kMissingUserName =
     "Hi\xE1nyzik a felhaszn\xE1l\xF3n\xE9v!";  // Hiányzik a felhasználónév!
 inline constexpr std::string_view kMissingPassword = "Hi\xE1nyzik a jelsz\xF3!";  // Hiányzik a jelszó!
-// Az adatátvitel ebben a változatban még nem érhető el.
-inline constexpr std::string_view kTransferNotAvailable =
-    "Az adat\xE1tvitel ebben a v\xE1ltozatban m\xE9g nem \xE9rhet\xF5 el.";
 // Cannot change to the development directory: "A fejlesztői könyvtár nem érhető el: "
 inline constexpr std::string_view kNoDevelopmentDirectory =
     "A fejleszt\xF5i k\xF6nyvt\xE1r nem \xE9rhet\xF5 el: ";

@@ -14,6 +14,7 @@
 
 #include "test_environment.h"
 #include "uploader/ui/twips.h"
+#include "window_input.h"
 
 namespace uploader {
 namespace {
@@ -22,7 +23,7 @@ const QString kUserNameCaption = QString::fromUtf8("Felhaszn\u00e1l\u00f3n\u00e9
 const QString kPasswordCaption = QString::fromUtf8("Jelsz\u00f3:");
 const std::string kMissingUserName = "Hi\xE1nyzik a felhaszn\xE1l\xF3n\xE9v!";
 const std::string kMissingPassword = "Hi\xE1nyzik a jelsz\xF3!";
-const std::string kNotAvailable = "Az adat\xE1tvitel ebben a v\xE1ltozatban m\xE9g nem \xE9rhet\xF5 el.";
+const std::string kMissingVersFile = "Hi\xE1nyzik az N_VERS.TXT f\xE1jl!";
 
 template <typename Control>
 Control* Find(const Form1& form, const char* name) {
@@ -35,15 +36,8 @@ QLineEdit* Box(const Form1& form, const char* name) { return Find<QLineEdit>(for
 QCheckBox* Check(const Form1& form, const char* name) { return Find<QCheckBox>(form, name); }
 QWidget* Control(const Form1& form, const char* name) { return Find<QWidget>(form, name); }
 
-// Typing as a keyboard layout would, for characters that have no key code of their own.
-void Type(QWidget* control, const QString& text) {
-  for (const QChar character : text)
-    QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character), {});
-}
-
-void Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, control->height() / 2));
-}
+using testing::Click;
+using testing::Type;
 
 class Form1Test : public testing::UploaderEnvironment {
  protected:
@@ -278,7 +272,7 @@ TEST_F(Form1Test, LoadedBoxStatesApplyTheRules) {
 
 TEST_F(Form1Test, SettingsAreWrittenOnPressAndReadBackAtTheNextStart) {
   {
-    auto form = Start("");
+    auto form = Start("mode:upload");  // without N_VERS.TXT the press sends nothing
     Type(Box(*form, "txtUsername"), QString::fromUtf8("J\u00f3zsef \u0151"));
     QTest::keyClicks(Box(*form, "txtPW"), "secret");
     Click(Check(*form, "chkUseProxy"));
@@ -431,7 +425,8 @@ TEST_F(Form1Test, BlanksAreAUserNameAndTheAttemptClosesTheWindow) {
   QTest::keyClicks(Box(*form, "txtUsername"), "   ");
   QTest::keyClicks(Box(*form, "txtPW"), " ");
   PressButton(*form);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{kNotAvailable});
+  // Past the checks: the upload itself finds nothing to send.
+  EXPECT_EQ(messages.shown, std::vector<std::string>{kMissingVersFile});
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->UnhandledError().has_value());
   EXPECT_EQ(StoredValue("UserName"), "   ");

@@ -14,6 +14,7 @@ struct SeenBox {
   QString title;
   QString text;
   int buttons = 0;
+  Qt::CursorShape cursor = Qt::BlankCursor;  // the override cursor while up; BlankCursor for none
 };
 
 // Answers the next modal box with button once it is up, remembering what it showed.
@@ -24,6 +25,7 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
     seen.title = box->windowTitle();
     seen.text = box->text();
     seen.buttons = static_cast<int>(box->standardButtons());
+    seen.cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor;
     box->button(button)->click();
   });
 }
@@ -49,6 +51,25 @@ TEST(QtMessageBox, AsksWithYesAndNo) {
   EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
   AnswerNextBox(seen, QMessageBox::No);
   EXPECT_FALSE(messages.AskYesNo("Folytatja?"));
+}
+
+// A question during a transfer is answered with the arrow; the wait cursor comes back after.
+TEST(QtMessageBox, ShowsTheArrowOverTheWaitCursor) {
+  QWidget window;
+  QtMessageBox messages(&window);
+  SeenBox seen;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  AnswerNextBox(seen, QMessageBox::No);
+  messages.AskYesNo("Folytatja?");
+  EXPECT_EQ(seen.cursor, Qt::ArrowCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  AnswerNextBox(seen, QMessageBox::Ok);
+  messages.Show("x");
+  EXPECT_EQ(seen.cursor, Qt::BlankCursor);  // no transfer, no override
 }
 
 TEST(QtMessageBox, OutlivesItsWindow) {

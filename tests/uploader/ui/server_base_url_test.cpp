@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "test_environment.h"
-#include "uploader/ui/find_file.h"
 #include "uploader/util/error.h"
+#include "uploader/util/find_file.h"
 
 namespace uploader {
 namespace {

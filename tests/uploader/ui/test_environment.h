@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,23 @@
 
 namespace uploader::testing {
 
+// Records messages and questions, answers questions with answer, and runs whileUp (when set)
+// while each box would be up, to look at the window at that moment.
 class RecordingMessageBox : public MessageBox {
  public:
-  void Show(const std::string& text) override { shown.push_back(text); }
-  bool AskYesNo(const std::string& text) override {
+  void Show(const std::string& text) override {
     shown.push_back(text);
-    return false;
+    if (whileUp) whileUp();
+  }
+  bool AskYesNo(const std::string& text) override {
+    asked.push_back(text);
+    if (whileUp) whileUp();
+    return answer;
   }
   std::vector<std::string> shown;
+  std::vector<std::string> asked;
+  bool answer = false;
+  std::function<void()> whileUp;
 };
 
 // XDG_CONFIG_HOME and the working directory point into a fresh temporary folder for the
