@@ -70,6 +70,21 @@ TEST(RunPrintJob, CleanBodyEmptiesTheLogKeepsAnOldSourceAndWritesLowerCaseNames)
   EXPECT_EQ(messages.texts.size(), 3u);  // page, header and footer are missing
 }
 
+TEST(RunPrintJob, InternationalJobConvertsOnlyTheBodyFromCodePage852) {
+  TempDir dir;
+  WriteBytes(dir / "page.tmp", "{\\rtf1 \x82");
+  WriteBytes(dir / "Header.tmp", "\\trowd\\trgaph60 \x82");
+  WriteBytes(dir / "FOOTER.TMP", "\x8B");
+  WriteBytes(dir / "print.txt", "\x8B");
+  RecordedMessages messages;
+  JobSwitches switches;
+  switches.international = true;
+  EXPECT_EQ(
+      RunPrintJob(switches, dir.Path()),
+      "{\\rtf1 \x82{\\header\\trowd\\trgaph0 \x82}{\\footer\x8B}\\plain\\f0\\fs18\\pard \xF5\\par\r\n }");
+  EXPECT_TRUE(messages.texts.empty());
+}
+
 TEST(ConvertJob, InternationalHeaderAndFooterPassUnchangedButForTheCellGap) {
   CheckFiles files;
   const JobTexts texts{"{\\rtf1", "\\trowd\\trgaph60 x\\trgaph600", "[B]foot\\trgaph60", ""};
