@@ -14,6 +14,8 @@ TEST(Windows1250ToQString, UsesOurTable) {
 }
 
 TEST(QtMessageBox, ShowsTheTextUnderTheProgramTitleWithAnOkButton) {
+  // The box must not wait for a person, also when the test runs outside ctest.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "quillo";
   char* argv[] = {name, nullptr};
