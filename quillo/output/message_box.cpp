@@ -45,7 +45,10 @@ QtMessageSession::QtMessageSession(int& argc, char** argv)
   // QApplication switches to the user's locale; the job's texts are Windows-1250 and its
   // numbers C-locale, and a localised strerror would arrive in the locale's encoding.
   std::setlocale(LC_ALL, "C");
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) m_Installed.emplace(m_Box);
+  // On these platforms a modal box is drawn nowhere and would wait for ever.
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
+    m_Installed.emplace(m_Box);
 }
 
 }  // namespace quillo

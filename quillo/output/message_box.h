@@ -22,8 +22,8 @@ class QtMessageBox final : public MessageSink {
 
 // Owns the QApplication and a QtMessageBox and installs the box as the message sink for
 // its lifetime. Create it once in main, before the job, and only when there is a display.
-// When the display cannot be reached, Qt starts without one and the messages stay on
-// standard error.
+// When the display cannot be reached or the platform draws nowhere ("minimal"), the
+// messages stay on standard error.
 class QtMessageSession {
  public:
   QtMessageSession(int& argc, char** argv);

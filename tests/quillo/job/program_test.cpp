@@ -51,16 +51,19 @@ TEST(QuilloProgram, EmptyFolderReportsEachFileAndStillWritesPrintRtf) {
   EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
 }
 
-TEST(QuilloProgram, UnreachableDisplayLeavesTheMessagesOnStandardError) {
-  TempDir dir;
-  const ProgramRun run = RunQuillo(dir.Path(), "", "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:987");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(
-      run.errors.find("quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"),
-      std::string::npos)
-      << run.errors;
-  EXPECT_EQ(ReadBytes(dir / "print.rtf"),
-            "{\\header\\plain\\f0\\fs18}{\\footer\\plain\\f0\\fs18}\\plain\\f0\\fs18 }");
+TEST(QuilloProgram, DisplayThatShowsNothingLeavesTheMessagesOnStandardError) {
+  for (const char* environment : {"env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:987",
+                                  "env QT_QPA_PLATFORM=minimal DISPLAY=:987"}) {
+    TempDir dir;
+    const ProgramRun run = RunQuillo(dir.Path(), "", environment);
+    EXPECT_EQ(run.status, 0) << environment;
+    EXPECT_NE(
+        run.errors.find("quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_EQ(ReadBytes(dir / "print.rtf"),
+              "{\\header\\plain\\f0\\fs18}{\\footer\\plain\\f0\\fs18}\\plain\\f0\\fs18 }");
+  }
 }
 
 }  // namespace
