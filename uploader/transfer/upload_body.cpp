@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kEndOfFile = 26;
 
-// A file the upload requires; its absence surfaces as the read error of its spec name.
+// A file the upload requires; its absence surfaces as the read error of its usual name.
 std::string ReadRaceFile(std::string_view name) {
   return ReadFileContent(FindWorkingFile(name).value_or(std::string(name)), false);
 }

@@ -43,6 +43,8 @@ class Form1 : public QWidget {
   void UpdateProxyControls();
   // Throws Error when the settings file cannot be written.
   void SaveSettings();
+  // The input checks, then the transfer and closing the window, whatever the transfer's
+  // outcome; its errors (transport, files) pass on to the caller once the window is closed.
   void RunTransfer();
   // Outer height: the top of chkRememberProxyPW (expanded) or of chkShowProxy (collapsed)
   // plus 1000 twips, of which the designed title bar and borders take 30 pixels.
