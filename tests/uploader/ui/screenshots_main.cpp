@@ -1,12 +1,16 @@
-// uploader_ui_screenshots <folder>: saves download/upload x collapsed/expanded as PNG.
+// uploader_ui_screenshots <folder>: saves download/upload x collapsed/expanded as PNG, and the
+// download window busy with a transfer.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "uploader/ui/form1.h"
+#include "uploader/ui/transfer_busy_state.h"
+#include "uploader/ui/transfer_progress_bar.h"
 
 namespace {
 
@@ -41,6 +45,19 @@ bool SaveBoth(const QString& folder, const char* mode, const std::string& comman
   return Save(form, folder + "/" + mode + "-expanded.png") && saved;
 }
 
+// As the window looks 40 % into a download.
+bool SaveBusy(const QString& folder) {
+  uploader::Form1 form("");
+  form.Load();
+  form.show();
+  Find<QLineEdit>(form, "txtUsername")->setText(QStringLiteral("versenyiroda"));
+  Find<QLineEdit>(form, "txtPW")->setText(QStringLiteral("titok"));
+  auto* bar = Find<QProgressBar>(form, "prgTransfer");
+  const uploader::TransferBusyState busy(form, *bar);
+  uploader::ShowTransferProgress(*bar, 40, 100);
+  return Save(form, folder + "/download-busy.png");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,7 +70,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const bool saved =
-      SaveBoth(folder, "download", "", false) && SaveBoth(folder, "upload", "mode:upload", true);
+  const bool saved = SaveBoth(folder, "download", "", false) &&
+                     SaveBoth(folder, "upload", "mode:upload", true) && SaveBusy(folder);
   return saved ? 0 : 1;
 }
