@@ -93,7 +93,7 @@ std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
     page.width = g.paperWidth;
     page.height = g.paperHeight;
     page.content.append(header, left, static_cast<float>(g.headerTop));
-    page.content.append(body, left, static_cast<float>(bodyTop));
+    page.content.append(std::move(body), left, static_cast<float>(bodyTop));
     page.content.append(footer, left, static_cast<float>(g.footerBottom - footerHeight));
     pages.push_back(std::move(page));
   }

@@ -45,15 +45,15 @@ class Paginator {
     if (total > remaining() && !pageEmpty_) newPage();
   }
 
-  void put(const Fragment& content, int h) {
-    pages_.back().append(content, 0, static_cast<float>(y_));
+  void put(Fragment&& content, int h) {
+    pages_.back().append(std::move(content), 0, static_cast<float>(y_));
     y_ += h;
     pageEmpty_ = false;
   }
 
-  void placeBox(const Box& box) {
+  void placeBox(Box& box) {
     if (box.height > remaining() && !pageEmpty_) newPage();
-    put(box.content, box.height);
+    put(std::move(box.content), box.height);
   }
 
   void placeRow(RowLayout& row) {

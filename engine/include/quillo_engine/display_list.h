@@ -27,6 +27,8 @@ struct Fragment {
 
   // Appends another fragment moved by (dx, dy).
   void append(const Fragment& other, float dx, float dy);
+  // The same, taking the other fragment's items over instead of copying them.
+  void append(Fragment&& other, float dx, float dy);
   bool empty() const { return glyphRuns.empty() && rules.empty(); }
 };
 
