@@ -1,5 +1,6 @@
 #include "quillo_engine/engine.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "codepages.h"
+#include "pdf_export.h"
 #include "quillo_engine/layout.h"
 #include "quillo_engine/page_painter.h"
 #include "quillo_engine/rtf_reader.h"
@@ -97,11 +99,19 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 }
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
+  const QByteArray xmp = xmpMetadata(info);
+  if (const auto pdf = exportPdf(pages_, *fonts_, info, std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
+    QFile file(path);
+    const auto size = static_cast<qint64>(pdf->size());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf->data(), size) == size &&
+           file.flush();
+  }
+  // A face that is no plain TrueType file: Qt writes it.
   QPdfWriter writer(path);
   writer.setResolution(1440);
   writer.setTitle(fromWindows1250(info.title));
   writer.setCreator(fromWindows1250(info.creator));
-  writer.setDocumentXmpMetadata(xmpMetadata(info));
+  writer.setDocumentXmpMetadata(xmp);
   return print(writer);
 }
 

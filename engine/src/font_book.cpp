@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <tuple>
@@ -86,6 +87,7 @@ struct CharCache {
 
 struct Face {
   std::string family;
+  std::string file;
   QRawFont raw;
   FaceMetrics metrics;
   CharCache chars;
@@ -104,6 +106,7 @@ struct FontBook::Impl {
     if (auto it = byFile.find(file); it != byFile.end()) return it->second;
     auto face = std::make_unique<Face>();
     face->family = family;
+    face->file = file;
     face->raw = loadFace(match);
     if (!face->raw.isValid()) return -1;
     readMetrics(*face);
@@ -230,6 +233,25 @@ const QRawFont& FontBook::rawFont(int face) const {
 std::string FontBook::familyName(int face) const {
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
   return impl_->faces[static_cast<std::size_t>(face)]->family;
+}
+
+std::string FontBook::fileName(int face) const {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
+  return impl_->faces[static_cast<std::size_t>(face)]->file;
+}
+
+std::vector<std::pair<uint32_t, char32_t>> FontBook::glyphCharacters(int face) const {
+  std::vector<std::pair<uint32_t, char32_t>> pairs;
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return pairs;
+  const CharCache& chars = impl_->faces[static_cast<std::size_t>(face)]->chars;
+  for (std::size_t c = 0; c < chars.glyphs.size(); ++c)
+    if (chars.glyphs[c] > 0) pairs.emplace_back(static_cast<uint32_t>(chars.glyphs[c]), static_cast<char32_t>(c));
+  std::vector<std::pair<char32_t, uint32_t>> astral;
+  for (const auto& [c, entry] : chars.astral)
+    if (entry.first > 0) astral.emplace_back(c, entry.first);
+  std::sort(astral.begin(), astral.end());
+  for (const auto& [c, glyph] : astral) pairs.emplace_back(glyph, c);
+  return pairs;
 }
 
 }  // namespace quillo::engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QRawFont;
 
@@ -43,6 +45,11 @@ class FontBook {
   // The face loaded at a pixel size of one em in design units.
   const QRawFont& rawFont(int face) const;
   std::string familyName(int face) const;
+  // The font file fontconfig chose for a face; empty for an unknown face.
+  std::string fileName(int face) const;
+  // The characters looked up so far, as (glyph, character) pairs in character order:
+  // what a PDF needs to map drawn glyphs back to text.
+  std::vector<std::pair<uint32_t, char32_t>> glyphCharacters(int face) const;
 
  private:
   struct Impl;

@@ -1,0 +1,105 @@
+#include "pdf_page_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pdf_object_writer.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr double kPointsPerTwip = 0.05;
+// Gaps below this many thousandths of an em are rounding, not spacing.
+constexpr double kSmallestAdjustment = 0.05;
+
+void appendGlyph(std::string& out, uint32_t glyph) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(glyph >> shift) & 0xF]);
+}
+
+void appendRules(std::string& out, const std::vector<RuleItem>& rules) {
+  float width = -1;
+  for (const RuleItem& rule : rules) {
+    if (rule.width != width) {
+      width = rule.width;
+      appendNumber(out, std::max(0.0f, width), 2);
+      out += " w\n";
+    }
+    appendNumber(out, rule.x1, 2);
+    out += ' ';
+    appendNumber(out, rule.y1, 2);
+    out += " m ";
+    appendNumber(out, rule.x2, 2);
+    out += ' ';
+    appendNumber(out, rule.y2, 2);
+    out += " l S\n";
+  }
+}
+
+// One run as a TJ array: the glyphs advance by their declared widths, and a number
+// moves the pen wherever the layout placed a glyph elsewhere (spaces, tabs, justification).
+void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
+  const double size = run.size;
+  const std::size_t count = std::min(run.glyphs.size(), run.xs.size());
+  out += "1 0 0 -1 ";
+  appendNumber(out, run.xs[0], 2);
+  out += ' ';
+  appendNumber(out, run.y, 2);
+  out += " Tm\n[<";
+  double pen = run.xs[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) {
+      const double adjustment = std::round((pen - run.xs[i]) * 1000.0 / size * 10.0) / 10.0;
+      if (std::fabs(adjustment) >= kSmallestAdjustment) {
+        out += '>';
+        appendNumber(out, adjustment, 1);
+        out += '<';
+        pen -= adjustment * size / 1000.0;
+      }
+    }
+    const uint32_t glyph = run.glyphs[i] & 0xFFFF;
+    appendGlyph(out, glyph);
+    if (glyph < face.widths.size()) {
+      pen += face.widths[glyph] * size / 1000.0;
+      face.used[glyph] = true;
+    }
+  }
+  out += ">]TJ\n";
+}
+
+void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::vector<PdfFace>& faces) {
+  out += "BT\n";
+  int font = -1;
+  float size = -1;
+  for (const GlyphRunItem& run : runs) {
+    if (run.face < 0 || run.face >= static_cast<int>(faces.size()) || run.glyphs.empty() || run.xs.empty() ||
+        !(run.size > 0))
+      continue;
+    PdfFace& face = faces[static_cast<std::size_t>(run.face)];
+    if (face.widths.empty()) continue;
+    if (run.face != font || run.size != size) {
+      font = run.face;
+      size = run.size;
+      out += "/F" + std::to_string(font) + ' ';
+      appendNumber(out, size, 2);
+      out += " Tf\n";
+    }
+    appendRun(out, run, face);
+  }
+  out += "ET\n";
+}
+
+}  // namespace
+
+std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces) {
+  std::string out;
+  out.reserve(64 * page.content.glyphRuns.size() + 48 * page.content.rules.size() + 64);
+  out += "0.05 0 0 -0.05 0 ";
+  appendNumber(out, page.height * kPointsPerTwip, 3);
+  out += " cm\n2 J\n";
+  appendRules(out, page.content.rules);
+  appendText(out, page.content.glyphRuns, faces);
+  return out;
+}
+
+}  // namespace quillo::engine
