@@ -190,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         TableJobCase{"EmptyCell", Lines({"[TABLE]", "[TR][TD10][/TD][/TR]", "[/TABLE]"}),
                      Lines({R"(\trowd\trgaph60)", R"(\cellx567)", R"(\pard\intbl\cell)", R"(\row)"})},
         TableJobCase{
+            "OneParagraphWithMargin", Lines({"[TABLE 2]", "[TR][TD30]A[/TD][/TR]", "[/TABLE]"}),
+            Lines({R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl\sa113\sb113 A\cell)", R"(\row)"})},
+        TableJobCase{
+            "TableWordInCellTextIsText", Lines({"[TABLE]", "[TR][TD30]A TABLE here[/TD][/TR]", "[/TABLE]"}),
+            Lines({R"(\trowd\trgaph60)", R"(\cellx1701)", R"(\pard\intbl A TABLE here\cell)", R"(\row)"})},
+        TableJobCase{
             "EmptyCellWithMargin", Lines({"[TABLE 2]", "[TR][TD10][/TD][/TR]", "[/TABLE]"}),
             Lines({R"(\trowd\trgaph60)", R"(\cellx567)", R"(\pard\intbl\sa113\sb113\cell)", R"(\row)"})},
         TableJobCase{
