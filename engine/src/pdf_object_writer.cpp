@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -80,20 +82,31 @@ std::string PdfObjectWriter::finish(int catalog, int info) {
 
 void appendNumber(std::string& out, double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) {
+  decimals = std::clamp(decimals, 0, 6);
+  static constexpr int64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scaled = std::round(std::fabs(value) * static_cast<double>(kScale[decimals]));
+  if (scaled >= 1e15) {  // beyond any page; keeps the integer arithmetic below exact
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    out.append(buffer, error == std::errc() ? end : buffer);
+    return;
+  }
+  auto units = static_cast<int64_t>(scaled);
+  if (units == 0) {
     out += '0';
     return;
   }
-  char* last = end;
-  if (decimals > 0) {
-    while (last[-1] == '0') --last;
-    if (last[-1] == '.') --last;
-  }
-  std::string_view text(buffer, static_cast<std::size_t>(last - buffer));
-  if (text == "-0") text = "0";
-  out += text;
+  if (value < 0) out += '-';
+  int64_t fraction = units % kScale[decimals];
+  char whole[24];
+  out.append(whole, std::to_chars(whole, whole + sizeof whole, units / kScale[decimals]).ptr);
+  if (fraction == 0) return;
+  int digits = decimals;
+  while (fraction % 10 == 0) fraction /= 10, --digits;
+  char text[8];
+  for (int i = digits - 1; i >= 0; --i, fraction /= 10) text[i] = static_cast<char>('0' + fraction % 10);
+  out += '.';
+  out.append(text, static_cast<std::size_t>(digits));
 }
 
 void appendTextString(std::string& out, std::u32string_view text) {

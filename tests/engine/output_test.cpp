@@ -85,6 +85,9 @@ TEST(OutputTest, PdfHoldsEveryPageWithEmbeddedFontsAndItsInformation) {
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Pages:\\s+2\\n"))) << pdfInfo.toStdString();
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Title:\\s+Eredménylista\\n"))) << pdfInfo.toStdString();
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Creator:\\s+MERIN\\n")));
+  EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Author:\\s+Velmark\\n"))) << pdfInfo.toStdString();
+  EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Subject:\\s+MERIN\\n")));
+  EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Keywords:\\s+a<b\\n")));
   EXPECT_TRUE(pdfInfo.contains(QRegularExpression("Page size:\\s+500 x 500 pts")));
   const QString xmp = run("pdfinfo", {"-meta", path});
   EXPECT_TRUE(xmp.contains("<dc:creator><rdf:Seq><rdf:li>Velmark</rdf:li>")) << xmp.toStdString();
