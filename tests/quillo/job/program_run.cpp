@@ -8,11 +8,11 @@
 
 namespace quillo::test {
 
-ProgramRun RunQuilloIn(const std::filesystem::path& folder, const std::string& arguments) {
+ProgramRun RunQuilloIn(const std::filesystem::path& folder, const std::string& arguments,
+                       const std::string& environment) {
   TempDir capture;
-  const std::string command = "cd '" + folder.string() +
-                              "' && env QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' " + arguments +
-                              " 2> '" + (capture / "stderr").string() + "'";
+  const std::string command = "cd '" + folder.string() + "' && " + environment + " '" QUILLO_PROGRAM "' " +
+                              arguments + " 2> '" + (capture / "stderr").string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "stderr")};
 }

@@ -12,6 +12,10 @@ struct ProgramRun {
   std::string errors;  // everything it wrote to standard error
 };
 
-ProgramRun RunQuilloIn(const std::filesystem::path& folder, const std::string& arguments = "");
+// Without a display unless environment says otherwise (an "env ..." prefix for the command).
+inline constexpr const char* kNoDisplay = "env QT_QPA_PLATFORM=offscreen";
+
+ProgramRun RunQuilloIn(const std::filesystem::path& folder, const std::string& arguments = "",
+                       const std::string& environment = kNoDisplay);
 
 }  // namespace quillo::test

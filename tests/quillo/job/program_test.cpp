@@ -1,36 +1,21 @@
 // Runs the real quillo program in a temporary job folder, as a user would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "program_run.h"
 #include "test_support.h"
 
 namespace quillo {
 namespace {
 
+using test::ProgramRun;
 using test::ReadBytes;
+using test::RunQuilloIn;
 using test::TempDir;
-
-struct ProgramRun {
-  int status;
-  std::string errors;  // what the program wrote to standard error
-};
-
-constexpr const char* kNoDisplay = "env QT_QPA_PLATFORM=offscreen";
-
-ProgramRun RunQuillo(const std::filesystem::path& folder, const std::string& arguments,
-                     const std::string& environment = kNoDisplay) {
-  TempDir capture;
-  const std::string command = "cd '" + folder.string() + "' && " + environment + " '" QUILLO_PROGRAM "' " +
-                              arguments + " 2> '" + (capture / "stderr").string() + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(capture / "stderr")};
-}
 
 TEST(QuilloProgram, ConvertsAJobFolderIntoItsFiles) {
   TempDir dir;
   std::filesystem::copy(QUILLO_JOBS "/cp852/job", dir.Path());
-  const ProgramRun run = RunQuillo(dir.Path(), "");
+  const ProgramRun run = RunQuilloIn(dir.Path(), "");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");
   for (const char* name : {"print.rtf", "druck.log", "druck.src"})
@@ -40,7 +25,7 @@ TEST(QuilloProgram, ConvertsAJobFolderIntoItsFiles) {
 
 TEST(QuilloProgram, EmptyFolderReportsEachFileAndStillWritesPrintRtf) {
   TempDir dir;
-  const ProgramRun run = RunQuillo(dir.Path(), "/INTERNATIONAL preview");
+  const ProgramRun run = RunQuilloIn(dir.Path(), "/INTERNATIONAL preview");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors,
             "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: page.tmp No such file or directory\n"
@@ -55,7 +40,7 @@ TEST(QuilloProgram, DisplayThatShowsNothingLeavesTheMessagesOnStandardError) {
   for (const char* environment : {"env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:987",
                                   "env QT_QPA_PLATFORM=minimal DISPLAY=:987"}) {
     TempDir dir;
-    const ProgramRun run = RunQuillo(dir.Path(), "", environment);
+    const ProgramRun run = RunQuilloIn(dir.Path(), "", environment);
     EXPECT_EQ(run.status, 0) << environment;
     EXPECT_NE(
         run.errors.find("quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"),
