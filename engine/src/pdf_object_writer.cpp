@@ -14,16 +14,8 @@ namespace {
 // Level 1: content streams of text positions compress nearly as well as at the
 // default level in a fraction of the time.
 constexpr int kCompressionLevel = 1;
-
-std::string deflated(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), kCompressionLevel) != Z_OK)
-    return {};
-  out.resize(size);
-  return out;
-}
+// zlib counts in 32 bits; anything larger is stored uncompressed.
+constexpr std::size_t kMaxStream = 0x7FFFFFFF;
 
 void appendHex4(std::string& out, unsigned value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -32,7 +24,39 @@ void appendHex4(std::string& out, unsigned value) {
 
 }  // namespace
 
-PdfObjectWriter::PdfObjectWriter() { out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
+// A zlib stream set up once and reset for each PDF stream: setting one up costs more
+// than compressing a small page.
+struct PdfObjectWriter::Deflater {
+  z_stream zs{};
+  bool ready = false;
+  std::string packed;
+
+  Deflater() { ready = deflateInit(&zs, kCompressionLevel) == Z_OK; }
+  ~Deflater() {
+    if (ready) deflateEnd(&zs);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  // False when zlib fails; the data is then stored as it is.
+  bool compress(std::string_view data) {
+    if (!ready || deflateReset(&zs) != Z_OK) return false;
+    packed.resize(deflateBound(&zs, static_cast<uLong>(data.size())));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(packed.data());
+    zs.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&zs, Z_FINISH) != Z_STREAM_END) return false;
+    packed.resize(zs.total_out);
+    return true;
+  }
+};
+
+PdfObjectWriter::PdfObjectWriter() : deflater_(std::make_unique<Deflater>()) {
+  out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+}
+
+PdfObjectWriter::~PdfObjectWriter() = default;
 
 int PdfObjectWriter::reserve() {
   offsets_.push_back(0);
@@ -52,10 +76,8 @@ void PdfObjectWriter::object(int id, std::string_view body) {
 }
 
 void PdfObjectWriter::stream(int id, std::string_view dictionary, std::string_view data, bool compress) {
-  std::string packed;
-  if (compress) packed = deflated(data);
-  const bool flate = compress && !packed.empty();
-  const std::string_view body = flate ? std::string_view(packed) : data;
+  const bool flate = compress && data.size() <= kMaxStream && deflater_->compress(data);
+  const std::string_view body = flate ? std::string_view(deflater_->packed) : data;
   begin(id);
   out_ += "<<";
   out_ += dictionary;

@@ -2,6 +2,7 @@
 // and the trailer, written into one byte buffer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace quillo::engine {
 class PdfObjectWriter {
  public:
   PdfObjectWriter();
+  ~PdfObjectWriter();
+  PdfObjectWriter(const PdfObjectWriter&) = delete;
+  PdfObjectWriter& operator=(const PdfObjectWriter&) = delete;
 
   int reserve();
   // An object whose body is `dictionary` (any PDF object text).
@@ -25,7 +29,9 @@ class PdfObjectWriter {
   std::string finish(int catalog, int info);
 
  private:
+  struct Deflater;
   void begin(int id);
+  std::unique_ptr<Deflater> deflater_;  // one compressor for every stream of the file
   std::string out_;
   std::vector<std::size_t> offsets_;  // by object number - 1
 };
