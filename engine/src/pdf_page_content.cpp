@@ -12,9 +12,22 @@ constexpr double kPointsPerTwip = 0.05;
 // Gaps below this many thousandths of an em are rounding, not spacing.
 constexpr double kSmallestAdjustment = 0.05;
 
+// One byte of a glyph number inside a literal string: half the size of hex digits.
+// Carriage returns are escaped too, as a reader turns a bare one into a line feed.
+void appendStringByte(std::string& out, unsigned char byte) {
+  if (byte == '(' || byte == ')' || byte == '\\') {
+    out += '\\';
+    out += static_cast<char>(byte);
+  } else if (byte == '\r') {
+    out += "\\r";
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
+
 void appendGlyph(std::string& out, uint32_t glyph) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(glyph >> shift) & 0xF]);
+  appendStringByte(out, static_cast<unsigned char>(glyph >> 8));
+  appendStringByte(out, static_cast<unsigned char>(glyph & 0xFF));
 }
 
 void appendRules(std::string& out, const std::vector<RuleItem>& rules) {
@@ -45,15 +58,15 @@ void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
   appendNumber(out, run.xs[0], 2);
   out += ' ';
   appendNumber(out, run.y, 2);
-  out += " Tm\n[<";
+  out += " Tm\n[(";
   double pen = run.xs[0];
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) {
       const double adjustment = std::round((pen - run.xs[i]) * 1000.0 / size * 10.0) / 10.0;
       if (std::fabs(adjustment) >= kSmallestAdjustment) {
-        out += '>';
+        out += ')';
         appendNumber(out, adjustment, 1);
-        out += '<';
+        out += '(';
         pen -= adjustment * size / 1000.0;
       }
     }
@@ -64,7 +77,7 @@ void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
       face.used[glyph] = true;
     }
   }
-  out += ">]TJ\n";
+  out += ")]TJ\n";
 }
 
 void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::vector<PdfFace>& faces) {

@@ -54,13 +54,15 @@ TEST(PdfTextStringTest, AsciiIsLiteralAndAnythingElseUtf16) {
   EXPECT_EQ(out, "<FEFF00740061006200090068006500720065>");
 }
 
-// Glyph 1 is 500/1000 em wide; at 200 twips it advances 100 twips.
+// Glyph 1 is 500/1000 em wide; at 200 twips it advances 100 twips. Glyph numbers are
+// two bytes of a literal string, with the bytes a reader would misread escaped.
 TEST(PdfPageContentTest, GlyphsMoveOnlyWhereTheLayoutPlacedThemApart) {
+  using namespace std::string_literals;
   DisplayPage page;
   page.width = 2000;
   page.height = 1000;
   page.content.rules.push_back(RuleItem{10, 20, 110, 20, 15});
-  page.content.glyphRuns.push_back(GlyphRunItem{0, 200, 500, {1, 1, 1}, {100, 200, 400}});
+  page.content.glyphRuns.push_back(GlyphRunItem{0, 200, 500, {1, 1, 1, 0x0D29}, {100, 200, 400, 500}});
   page.content.glyphRuns.push_back(GlyphRunItem{1, 200, 700, {2}, {100}});  // a face not embedded
   std::vector<PdfFace> faces(2);
   faces[0].widths = {0, 500, 250};
@@ -68,7 +70,7 @@ TEST(PdfPageContentTest, GlyphsMoveOnlyWhereTheLayoutPlacedThemApart) {
   const std::string content = pageContent(page, faces);
   EXPECT_EQ(content,
             "0.05 0 0 -0.05 0 50 cm\n2 J\n15 w\n10 20 m 110 20 l S\n"
-            "BT\n/F0 200 Tf\n1 0 0 -1 100 500 Tm\n[<00010001>-500<0001>]TJ\nET\n");
+            "BT\n/F0 200 Tf\n1 0 0 -1 100 500 Tm\n[(\0\1\0\1)-500(\0\1\\r\\))]TJ\nET\n"s);
   EXPECT_EQ(faces[0].used, (std::vector<bool>{false, true, false}));
 }
 
