@@ -14,6 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
+load_before=$(uptime)  # others' builds share the machine: say how loaded it was
 mkdir -p "$work/docs" "$work/ours" "$work/lo"
 cp "$root"/tests/engine/fixtures/*.rtf "$work/docs/"
 python3 "$here/make_result_list.py" 500 "$work/docs/list500.rtf"
@@ -40,6 +41,8 @@ printf '{\\rtf1 x\\par}' > "$work/empty.rtf"
 hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/pages0.json" \
   "$render $work/empty.rtf --pages" >/dev/null 2>&1
 
+echo "load before: $load_before"
+echo "load after:  $(uptime)"
 python3 - "$work" "$render" <<'PY'
 import json, os, resource, subprocess, sys
 work, render = sys.argv[1], sys.argv[2]

@@ -45,7 +45,8 @@ class RenderedDocument {
 
   // Draws a zero-based page scaled into `target`; a page out of range draws nothing.
   void paintPage(QPainter& painter, int page, const QRectF& target) const;
-  // Every page into a new PDF file with the fonts embedded; false when it cannot be written.
+  // Every page into a new PDF file with the fonts embedded and `info` in its information
+  // dictionary and XMP metadata; false when it cannot be written.
   bool writePdf(const QString& path, const PdfInfo& info) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
