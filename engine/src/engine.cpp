@@ -44,14 +44,14 @@ QByteArray xmpMetadata(const PdfInfo& info) {
       "<pdf:Keywords>%4</pdf:Keywords><xmp:CreatorTool>%5</xmp:CreatorTool>"
       "<xmp:CreateDate>%6</xmp:CreateDate>"
       "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
-  xmp = xmp.arg(xmlEscaped(info.title), xmlEscaped(info.subject), xmlEscaped(info.author), xmlEscaped(info.keywords),
-                xmlEscaped(info.creator), xmlEscaped(info.creationDate));
+  xmp = xmp.arg(xmlEscaped(info.title), xmlEscaped(info.subject), xmlEscaped(info.author),
+                xmlEscaped(info.keywords), xmlEscaped(info.creator), xmlEscaped(info.creationDate));
   return xmp.toUtf8();
 }
 
 QPageSize pointSize(const DisplayPage& page) {
-  return QPageSize(QSizeF(page.width / kTwipsPerPoint, page.height / kTwipsPerPoint), QPageSize::Point, QString(),
-                   QPageSize::ExactMatch);
+  return QPageSize(QSizeF(page.width / kTwipsPerPoint, page.height / kTwipsPerPoint), QPageSize::Point,
+                   QString(), QPageSize::ExactMatch);
 }
 
 }  // namespace
@@ -100,7 +100,8 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
   const QByteArray xmp = xmpMetadata(info);
-  if (const auto pdf = exportPdf(pages_, *fonts_, info, std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
+  if (const auto pdf = exportPdf(pages_, *fonts_, info,
+                                 std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
     QFile file(path);
     const auto size = static_cast<qint64>(pdf->size());
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf->data(), size) == size &&

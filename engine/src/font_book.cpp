@@ -51,7 +51,8 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
   Match found;
   FcChar8* text = nullptr;
   if (match != nullptr) {
-    if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch) found.file = reinterpret_cast<const char*>(text);
+    if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch)
+      found.file = reinterpret_cast<const char*>(text);
     if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
       found.family = reinterpret_cast<const char*>(text);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
@@ -171,7 +172,8 @@ struct FontBook::Impl {
     }
     std::array<quint32, 2> glyphs{};
     int count = 2;
-    if (!face.raw.glyphIndexesForChars(utf16.data(), length, glyphs.data(), &count) || count < 1) return {0, 0.0f};
+    if (!face.raw.glyphIndexesForChars(utf16.data(), length, glyphs.data(), &count) || count < 1)
+      return {0, 0.0f};
     QPointF advance;
     face.raw.advancesForGlyphIndexes(glyphs.data(), &advance, 1,
                                      QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
@@ -183,10 +185,11 @@ FontBook::FontBook() : impl_(std::make_unique<Impl>()) { FcInit(); }
 FontBook::~FontBook() = default;
 
 std::string baseFamilyName(const std::string& family) {
-  static const std::array<std::string, 9> kSuffixes = {" CE", " CYR", " Cyr", " Greek", " Tur", " Baltic",
-                                                       " (Hebrew)", " (Arabic)", " (Vietnamese)"};
+  static const std::array<std::string, 9> kSuffixes = {
+      " CE", " CYR", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)", " (Vietnamese)"};
   for (const std::string& suffix : kSuffixes) {
-    if (family.size() > suffix.size() && family.compare(family.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (family.size() > suffix.size() &&
+        family.compare(family.size() - suffix.size(), suffix.size(), suffix) == 0)
       return family.substr(0, family.size() - suffix.size());
   }
   return family;
@@ -245,7 +248,8 @@ std::vector<std::pair<uint32_t, char32_t>> FontBook::glyphCharacters(int face) c
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return pairs;
   const CharCache& chars = impl_->faces[static_cast<std::size_t>(face)]->chars;
   for (std::size_t c = 0; c < chars.glyphs.size(); ++c)
-    if (chars.glyphs[c] > 0) pairs.emplace_back(static_cast<uint32_t>(chars.glyphs[c]), static_cast<char32_t>(c));
+    if (chars.glyphs[c] > 0)
+      pairs.emplace_back(static_cast<uint32_t>(chars.glyphs[c]), static_cast<char32_t>(c));
   std::vector<std::pair<char32_t, uint32_t>> astral;
   for (const auto& [c, entry] : chars.astral)
     if (entry.first > 0) astral.emplace_back(c, entry.first);

@@ -18,12 +18,18 @@ constexpr double kPointsPerTwip = 0.05;
 constexpr int kNonSymbolic = 32;
 constexpr int kItalic = 64;
 
-bool facesDrawn(const std::vector<DisplayPage>& pages, std::vector<bool>& drawn) {
-  for (const DisplayPage& page : pages)
-    for (const GlyphRunItem& run : page.content.glyphRuns)
-      if (run.face >= 0 && run.face < static_cast<int>(drawn.size())) drawn[static_cast<std::size_t>(run.face)] = true;
-      else return false;
-  return true;
+// The faces the pages draw with, by face id; nothing when a run names no face.
+std::optional<std::vector<bool>> facesDrawn(const std::vector<DisplayPage>& pages) {
+  std::vector<bool> drawn;
+  for (const DisplayPage& page : pages) {
+    for (const GlyphRunItem& run : page.content.glyphRuns) {
+      if (run.face < 0) return std::nullopt;
+      const auto face = static_cast<std::size_t>(run.face);
+      if (face >= drawn.size()) drawn.resize(face + 1, false);
+      drawn[face] = true;
+    }
+  }
+  return drawn;
 }
 
 // The file must be the very face Qt loaded: glyph numbers and widths come from it.
@@ -32,7 +38,9 @@ bool sameFace(const TrueTypeFile& file, const QRawFont& raw) {
   return file.table("head") == std::string_view(head.constData(), static_cast<std::size_t>(head.size()));
 }
 
-double scaled(const TrueTypeFile& file, double designUnits) { return designUnits * 1000.0 / file.unitsPerEm(); }
+double scaled(const TrueTypeFile& file, double designUnits) {
+  return designUnits * 1000.0 / file.unitsPerEm();
+}
 
 PdfFace facePlan(const TrueTypeFile& file) {
   PdfFace face;
@@ -133,9 +141,10 @@ int writeFont(PdfObjectWriter& pdf, const TrueTypeFile& file, const PdfFace& fac
   const std::string name = subsetTag(faceId) + file.postScriptName();
   pdf.object(type0, "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[" +
                         std::to_string(cidFont) + " 0 R]/ToUnicode " + std::to_string(cmap) + " 0 R>>");
-  pdf.object(cidFont, "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
-                          "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-                          std::to_string(desc) + " 0 R/CIDToGIDMap/Identity/DW 0/W" + widthsArray(face) + ">>");
+  pdf.object(cidFont,
+             "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
+                 "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+                 std::to_string(desc) + " 0 R/CIDToGIDMap/Identity/DW 0/W" + widthsArray(face) + ">>");
   pdf.object(desc, descriptor(file, name, program));
   const std::string subset = file.subset(face.used);
   pdf.stream(program, "/Length1 " + std::to_string(subset.size()), subset, true);
@@ -161,10 +170,10 @@ std::string pdfDateNow() {
 std::string infoDictionary(const PdfInfo& info) {
   std::string out = "<<";
   const std::pair<const char*, const std::string*> fields[] = {{"Title", &info.title},
-                                                                {"Subject", &info.subject},
-                                                                {"Author", &info.author},
-                                                                {"Keywords", &info.keywords},
-                                                                {"Creator", &info.creator}};
+                                                               {"Subject", &info.subject},
+                                                               {"Author", &info.author},
+                                                               {"Keywords", &info.keywords},
+                                                               {"Creator", &info.creator}};
   for (const auto& [key, text] : fields) {
     if (text->empty()) continue;
     out += '/';
@@ -188,12 +197,9 @@ std::string mediaBox(const DisplayPage& page) {
 std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, const FontBook& fonts,
                                      const PdfInfo& info, std::string_view xmp) {
   if (pages.empty()) return std::nullopt;
-  // Faces are numbered densely from 0; the highest id drawn bounds the table.
-  int faceCount = 0;
-  for (const DisplayPage& page : pages)
-    for (const GlyphRunItem& run : page.content.glyphRuns) faceCount = std::max(faceCount, run.face + 1);
-  std::vector<bool> drawn(static_cast<std::size_t>(faceCount), false);
-  if (!facesDrawn(pages, drawn)) return std::nullopt;
+  const std::optional<std::vector<bool>> drawnFaces = facesDrawn(pages);
+  if (!drawnFaces) return std::nullopt;
+  const std::vector<bool>& drawn = *drawnFaces;
   std::vector<std::unique_ptr<TrueTypeFile>> files(drawn.size());
   std::vector<PdfFace> faces(drawn.size());
   for (std::size_t id = 0; id < drawn.size(); ++id) {
@@ -201,7 +207,8 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
     const QRawFont& raw = fonts.rawFont(static_cast<int>(id));
     if (!raw.isValid()) continue;  // drawn nowhere by the painter either
     files[id] = std::make_unique<TrueTypeFile>();
-    if (!files[id]->load(fonts.fileName(static_cast<int>(id))) || !sameFace(*files[id], raw)) return std::nullopt;
+    if (!files[id]->load(fonts.fileName(static_cast<int>(id))) || !sameFace(*files[id], raw))
+      return std::nullopt;
     faces[id] = facePlan(*files[id]);
   }
 
@@ -212,23 +219,24 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
   for (const DisplayPage& page : pages) {
     const int pageId = pdf.reserve(), content = pdf.reserve();
     pdf.object(pageId, "<</Type/Page/Parent " + std::to_string(tree) + " 0 R/MediaBox" + mediaBox(page) +
-                           "/Resources " + std::to_string(resources) + " 0 R/Contents " + std::to_string(content) +
-                           " 0 R>>");
+                           "/Resources " + std::to_string(resources) + " 0 R/Contents " +
+                           std::to_string(content) + " 0 R>>");
     pdf.stream(content, "", pageContent(page, faces), true);
     kids += std::to_string(pageId) + " 0 R ";
   }
   std::string fontDict = "<<";
   for (std::size_t id = 0; id < faces.size(); ++id) {
     if (!files[id]) continue;
-    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id), fonts.glyphCharacters(static_cast<int>(id)));
+    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id),
+                               fonts.glyphCharacters(static_cast<int>(id)));
     fontDict += "/F" + std::to_string(id) + ' ' + std::to_string(font) + " 0 R";
   }
   pdf.object(resources, "<</Font" + fontDict + ">>/ProcSet[/PDF/Text]>>");
   pdf.object(tree, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>");
   pdf.object(infoId, infoDictionary(info));
   pdf.stream(metadata, "/Type/Metadata/Subtype/XML", xmp, false);
-  pdf.object(catalog, "<</Type/Catalog/Pages " + std::to_string(tree) + " 0 R/Metadata " + std::to_string(metadata) +
-                          " 0 R>>");
+  pdf.object(catalog, "<</Type/Catalog/Pages " + std::to_string(tree) + " 0 R/Metadata " +
+                          std::to_string(metadata) + " 0 R>>");
   return pdf.finish(catalog, infoId);
 }
 

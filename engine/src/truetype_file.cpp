@@ -15,10 +15,13 @@ constexpr uint32_t tagOf(std::string_view t) {
 
 uint32_t u16(std::string_view d, std::size_t at) {
   if (at + 2 > d.size()) return 0;
-  return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 8 | static_cast<unsigned char>(d[at + 1]);
+  return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 8 |
+         static_cast<unsigned char>(d[at + 1]);
 }
 
-int s16(std::string_view d, std::size_t at) { return static_cast<int16_t>(static_cast<uint16_t>(u16(d, at))); }
+int s16(std::string_view d, std::size_t at) {
+  return static_cast<int16_t>(static_cast<uint16_t>(u16(d, at)));
+}
 
 uint32_t u32(std::string_view d, std::size_t at) { return u16(d, at) << 16 | u16(d, at + 2); }
 
@@ -65,9 +68,12 @@ std::vector<uint32_t> components(std::string_view glyph) {
     flags = u16(glyph, at);
     found.push_back(u16(glyph, at + 2));
     at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-    if (flags & kHaveScale) at += 2;
-    else if (flags & kHaveXYScale) at += 4;
-    else if (flags & kHaveTwoByTwo) at += 8;
+    if (flags & kHaveScale)
+      at += 2;
+    else if (flags & kHaveXYScale)
+      at += 4;
+    else if (flags & kHaveTwoByTwo)
+      at += 8;
   }
   return found;
 }
@@ -150,7 +156,8 @@ int TrueTypeFile::advance(uint32_t glyph) const {
 
 uint32_t TrueTypeFile::glyphOffset(uint32_t glyph) const {
   const std::string_view loca = table("loca");
-  return longLoca_ ? u32(loca, 4 * static_cast<std::size_t>(glyph)) : 2 * u16(loca, 2 * static_cast<std::size_t>(glyph));
+  return longLoca_ ? u32(loca, 4 * static_cast<std::size_t>(glyph))
+                   : 2 * u16(loca, 2 * static_cast<std::size_t>(glyph));
 }
 
 std::string TrueTypeFile::subset(std::vector<bool> keep) const {
@@ -206,7 +213,8 @@ std::string TrueTypeFile::subset(std::vector<bool> keep) const {
 
   std::vector<std::pair<uint32_t, std::string_view>> parts;
   for (const TableEntry& entry : tables_) {
-    if (std::find(kEmbeddedTables.begin(), kEmbeddedTables.end(), entry.tag) == kEmbeddedTables.end()) continue;
+    if (std::find(kEmbeddedTables.begin(), kEmbeddedTables.end(), entry.tag) == kEmbeddedTables.end())
+      continue;
     std::string_view data = std::string_view(bytes_).substr(entry.offset, entry.length);
     if (entry.tag == tagOf("glyf")) data = newGlyf;
     if (entry.tag == tagOf("loca")) data = newLoca;
@@ -241,7 +249,8 @@ std::string TrueTypeFile::subset(std::vector<bool> keep) const {
     out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
   }
   const uint32_t adjustment = 0xB1B0AFBAu - checksum(out);
-  for (int k = 0; k < 4; ++k) out[headOffset + 8 + static_cast<std::size_t>(k)] = static_cast<char>(adjustment >> (24 - 8 * k) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    out[headOffset + 8 + static_cast<std::size_t>(k)] = static_cast<char>(adjustment >> (24 - 8 * k) & 0xFF);
   return out;
 }
 

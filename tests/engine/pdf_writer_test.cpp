@@ -34,13 +34,14 @@ TEST_P(PdfNumberTest, IsWrittenInTheShortestFixedForm) {
   EXPECT_EQ(out, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, PdfNumberTest,
-    testing::Values(NumberCase{0, 2, "0"}, NumberCase{1, 3, "1"}, NumberCase{0.05, 2, "0.05"},
-                    NumberCase{841.89, 3, "841.89"}, NumberCase{-1572.25, 1, "-1572.3"}, NumberCase{-0.0004, 3, "0"},
-                    NumberCase{12.5, 0, "13"}, NumberCase{1e20, 2, "100000000000000000000"},
-                    NumberCase{std::numeric_limits<double>::quiet_NaN(), 2, "0"},
-                    NumberCase{std::numeric_limits<double>::infinity(), 2, "0"}));
+INSTANTIATE_TEST_SUITE_P(Numbers, PdfNumberTest,
+                         testing::Values(NumberCase{0, 2, "0"}, NumberCase{1, 3, "1"},
+                                         NumberCase{0.05, 2, "0.05"}, NumberCase{841.89, 3, "841.89"},
+                                         NumberCase{-1572.25, 1, "-1572.3"}, NumberCase{-0.0004, 3, "0"},
+                                         NumberCase{12.5, 0, "13"},
+                                         NumberCase{1e20, 2, "100000000000000000000"},
+                                         NumberCase{std::numeric_limits<double>::quiet_NaN(), 2, "0"},
+                                         NumberCase{std::numeric_limits<double>::infinity(), 2, "0"}));
 
 TEST(PdfTextStringTest, AsciiIsLiteralAndAnythingElseUtf16) {
   std::string out;
@@ -80,8 +81,10 @@ TEST(TrueTypeFileTest, RefusesWhatIsNoTrueTypeFont) {
   QTemporaryDir dir;
   FontBook fonts;
   const std::string font = test::readFile(arialFile(fonts));
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty", ""}, {"text", "{\\rtf1 not a font}"}, {"cut", font.substr(0, 200)}, {"header only", font.substr(0, 12)}};
+  const std::pair<const char*, std::string> cases[] = {{"empty", ""},
+                                                       {"text", "{\\rtf1 not a font}"},
+                                                       {"cut", font.substr(0, 200)},
+                                                       {"header only", font.substr(0, 12)}};
   for (const auto& [name, bytes] : cases) {
     const std::string path = dir.filePath(name).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -110,7 +113,8 @@ TEST(TrueTypeFileTest, SubsetKeepsTheOutlinesOfTheGlyphsDrawnAndTheirParts) {
   const int face = fonts.resolve("Arial", false, false);
   TrueTypeFile file;
   ASSERT_TRUE(file.load(fonts.fileName(face)));
-  const uint32_t a = fonts.glyph(face, U'A'), accented = fonts.glyph(face, U'\u0150'), b = fonts.glyph(face, U'B');
+  const uint32_t a = fonts.glyph(face, U'A'), accented = fonts.glyph(face, U'\u0150'),
+                 b = fonts.glyph(face, U'B');
   std::vector<bool> keep(static_cast<std::size_t>(file.glyphCount()), false);
   keep[a] = keep[accented] = true;
   const std::string subset = file.subset(keep);
@@ -150,14 +154,16 @@ Tiles inkTiles(const QImage& image) {
               std::vector<int>(static_cast<std::size_t>((image.width() + 9) / 10), 0));
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      tiles[static_cast<std::size_t>(y / 10)][static_cast<std::size_t>(x / 10)] += 255 - qGray(image.pixel(x, y));
+      tiles[static_cast<std::size_t>(y / 10)][static_cast<std::size_t>(x / 10)] +=
+          255 - qGray(image.pixel(x, y));
   return tiles;
 }
 
 int around(const Tiles& tiles, std::size_t row, std::size_t column) {
   int sum = 0;
   for (std::size_t r = row > 0 ? row - 1 : 0; r <= row + 1 && r < tiles.size(); ++r)
-    for (std::size_t c = column > 0 ? column - 1 : 0; c <= column + 1 && c < tiles[r].size(); ++c) sum += tiles[r][c];
+    for (std::size_t c = column > 0 ? column - 1 : 0; c <= column + 1 && c < tiles[r].size(); ++c)
+      sum += tiles[r][c];
   return sum;
 }
 
@@ -179,7 +185,8 @@ TEST(PdfFileTest, DrawsWhatThePainterDraws) {
   ASSERT_TRUE(doc.writePdf(pdf, {}));
   ASSERT_TRUE(doc.writePng(png, 0, 72));
   QString errors;
-  run("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, dir.filePath("read")}, &errors);
+  run("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, dir.filePath("read")},
+      &errors);
   EXPECT_EQ(errors, "");  // poppler found nothing to complain about
   const Tiles painted = inkTiles(QImage(png)), read = inkTiles(QImage(dir.filePath("read.png")));
   ASSERT_EQ(painted.size(), read.size());
@@ -200,8 +207,9 @@ TEST(PdfFileTest, TextComesBackWordForWordAndTheFileIsSound) {
   QString errors;
   QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"}, &errors);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(text.replace('.', ' ').simplified().toStdString(),
-            "Eredménylista Árvíztűrő tükörfúrógép second line of a justified paragraph that runs on Name 12,5");
+  EXPECT_EQ(
+      text.replace('.', ' ').simplified().toStdString(),
+      "Eredménylista Árvíztűrő tükörfúrógép second line of a justified paragraph that runs on Name 12,5");
   const QString fonts = run("pdffonts", {pdf});
   EXPECT_TRUE(fonts.contains("+LiberationSerif ")) << fonts.toStdString();
   EXPECT_TRUE(fonts.contains("+LiberationSans ")) << fonts.toStdString();

@@ -14,8 +14,8 @@ namespace quillo::engine {
 
 struct FaceMetrics {
   double unitsPerEm = 2048;
-  double ascent = 0;    // above the baseline, positive
-  double descent = 0;   // below the baseline, positive
+  double ascent = 0;   // above the baseline, positive
+  double descent = 0;  // below the baseline, positive
   double lineGap = 0;
   double underlinePosition = 0;  // below the baseline, positive
   double underlineThickness = 0;
