@@ -79,10 +79,12 @@ QRawFont loadFace(const Match& match) {
   return same ? raw : QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
 }
 
-// Glyph and advance of each character, looked up once.
+// Glyph and advance of each character, looked up once. A glyph is kept plus one, so
+// that zero (what a new table is cleared to) means "not looked up yet".
 struct CharCache {
-  std::vector<int32_t> glyphs = std::vector<int32_t>(0x10000, -1);
+  std::vector<uint32_t> glyphs = std::vector<uint32_t>(0x10000, 0);
   std::vector<float> advances = std::vector<float>(0x10000, 0.0f);
+  std::vector<char32_t> measured;  // the characters of `glyphs` looked up so far
   std::unordered_map<char32_t, std::pair<uint32_t, float>> astral;
 };
 
@@ -147,12 +149,13 @@ struct FontBook::Impl {
 
   std::pair<uint32_t, float> lookup(Face& face, char32_t c) {
     if (c < 0x10000) {
-      if (face.chars.glyphs[c] < 0) {
+      if (face.chars.glyphs[c] == 0) {
         auto [glyph, advance] = measure(face, c);
-        face.chars.glyphs[c] = static_cast<int32_t>(glyph);
+        face.chars.glyphs[c] = glyph + 1;
         face.chars.advances[c] = advance;
+        face.chars.measured.push_back(c);
       }
-      return {static_cast<uint32_t>(face.chars.glyphs[c]), face.chars.advances[c]};
+      return {face.chars.glyphs[c] - 1, face.chars.advances[c]};
     }
     auto it = face.chars.astral.find(c);
     if (it == face.chars.astral.end()) it = face.chars.astral.emplace(c, measure(face, c)).first;
@@ -247,9 +250,10 @@ std::vector<std::pair<uint32_t, char32_t>> FontBook::glyphCharacters(int face) c
   std::vector<std::pair<uint32_t, char32_t>> pairs;
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return pairs;
   const CharCache& chars = impl_->faces[static_cast<std::size_t>(face)]->chars;
-  for (std::size_t c = 0; c < chars.glyphs.size(); ++c)
-    if (chars.glyphs[c] > 0)
-      pairs.emplace_back(static_cast<uint32_t>(chars.glyphs[c]), static_cast<char32_t>(c));
+  std::vector<char32_t> measured = chars.measured;
+  std::sort(measured.begin(), measured.end());
+  for (char32_t c : measured)
+    if (chars.glyphs[c] > 1) pairs.emplace_back(chars.glyphs[c] - 1, c);
   std::vector<std::pair<char32_t, uint32_t>> astral;
   for (const auto& [c, entry] : chars.astral)
     if (entry.first > 0) astral.emplace_back(c, entry.first);
