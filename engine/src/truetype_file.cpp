@@ -1,8 +1,12 @@
 #include "truetype_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 namespace quillo::engine {
 namespace {
@@ -80,14 +84,30 @@ std::vector<uint32_t> components(std::string_view glyph) {
 
 }  // namespace
 
+TrueTypeFile::~TrueTypeFile() { unmap(); }
+
+void TrueTypeFile::unmap() {
+  if (mapping_ != nullptr) munmap(mapping_, mappedSize_);
+  mapping_ = nullptr;
+  mappedSize_ = 0;
+  bytes_ = {};
+  tables_.clear();
+}
+
 bool TrueTypeFile::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return false;
-  bytes_.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return in.read(bytes_.data(), size) && readTables();
+  unmap();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  void* mapping = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (mapping == MAP_FAILED) return false;
+  mapping_ = mapping;
+  mappedSize_ = static_cast<std::size_t>(info.st_size);
+  bytes_ = std::string_view(static_cast<const char*>(mapping_), mappedSize_);
+  return readTables();
 }
 
 bool TrueTypeFile::readTables() {
@@ -144,7 +164,7 @@ void TrueTypeFile::readNames() {
 std::string_view TrueTypeFile::table(std::string_view tag) const {
   const uint32_t wanted = tagOf(tag);
   for (const TableEntry& entry : tables_)
-    if (entry.tag == wanted) return std::string_view(bytes_).substr(entry.offset, entry.length);
+    if (entry.tag == wanted) return bytes_.substr(entry.offset, entry.length);
   return {};
 }
 
@@ -215,7 +235,7 @@ std::string TrueTypeFile::subset(std::vector<bool> keep) const {
   for (const TableEntry& entry : tables_) {
     if (std::find(kEmbeddedTables.begin(), kEmbeddedTables.end(), entry.tag) == kEmbeddedTables.end())
       continue;
-    std::string_view data = std::string_view(bytes_).substr(entry.offset, entry.length);
+    std::string_view data = bytes_.substr(entry.offset, entry.length);
     if (entry.tag == tagOf("glyf")) data = newGlyf;
     if (entry.tag == tagOf("loca")) data = newLoca;
     if (entry.tag == tagOf("head")) data = newHead;

@@ -13,6 +13,11 @@ namespace quillo::engine {
 // a document draws.
 class TrueTypeFile {
  public:
+  TrueTypeFile() = default;
+  ~TrueTypeFile();
+  TrueTypeFile(const TrueTypeFile&) = delete;
+  TrueTypeFile& operator=(const TrueTypeFile&) = delete;
+
   // False when the file cannot be read or is not a TrueType outline font (a glyf and
   // loca table and sane head, hhea and hmtx tables).
   bool load(const std::string& path);
@@ -45,7 +50,12 @@ class TrueTypeFile {
   void readNames();
   uint32_t glyphOffset(uint32_t glyph) const;
 
-  std::string bytes_;
+  void unmap();
+
+  // The file mapped read-only: only the pages of the tables used are read.
+  void* mapping_ = nullptr;
+  std::size_t mappedSize_ = 0;
+  std::string_view bytes_;
   std::vector<TableEntry> tables_;
   int unitsPerEm_ = 1000;
   int glyphCount_ = 0;
