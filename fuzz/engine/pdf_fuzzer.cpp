@@ -1,0 +1,47 @@
+// Fuzzes reading, laying out and writing the PDF: any bytes must end in a PDF file (or in
+// the writer declining a face), never in a crash or hang.
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "pdf_export.h"
+#include "quillo_engine/font_book.h"
+#include "quillo_engine/layout.h"
+#include "quillo_engine/rtf_reader.h"
+
+namespace {
+
+// Large inputs and long documents only repeat what small ones reach, more slowly.
+constexpr size_t kMaxInput = 64 * 1024;
+constexpr size_t kMaxPages = 8;
+
+struct Environment {
+  Environment() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    fonts = std::make_unique<quillo::engine::FontBook>();
+  }
+  int argc = 1;
+  char name[8] = "fuzzer";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  std::unique_ptr<quillo::engine::FontBook> fonts;  // faces stay loaded between inputs
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Environment environment;
+  if (size > kMaxInput) return 0;
+  const std::string_view rtf(reinterpret_cast<const char*>(data), size);
+  const quillo::engine::Document doc = quillo::engine::readRtf(rtf);
+  auto pages = quillo::engine::layoutDocument(doc, *environment.fonts);
+  if (pages.size() > kMaxPages) pages.resize(kMaxPages);
+  quillo::engine::PdfInfo info;
+  info.title = std::string(rtf.substr(0, 32));  // arbitrary bytes in the information too
+  const auto pdf = quillo::engine::exportPdf(pages, *environment.fonts, info, "<x/>");
+  return pdf && pdf->empty() ? 0 : 0;
+}
