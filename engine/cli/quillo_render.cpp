@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "message_filter.h"
 #include "quillo_engine/engine.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillo-render: cannot read %s\n", options.input.c_str());
     return 2;
   }
+  quillo::render::installMessageFilter();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const quillo::engine::RenderedDocument doc(rtf);
