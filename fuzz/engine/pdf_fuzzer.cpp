@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,24 @@ struct Environment {
   std::unique_ptr<quillo::engine::FontBook> fonts;  // faces stay loaded between inputs
 };
 
+// A reader finds every object through the cross-reference table: each entry must point
+// at its own "N 0 obj", and startxref at the table.
+bool crossReferencesHold(const std::string& pdf) {
+  const std::size_t start = pdf.rfind("startxref\n");
+  if (start == std::string::npos) return false;
+  const std::size_t xref = std::strtoull(pdf.c_str() + start + 10, nullptr, 10);
+  if (pdf.compare(xref, 5, "xref\n") != 0) return false;
+  const std::size_t count = std::strtoull(pdf.c_str() + xref + 7, nullptr, 10);
+  std::size_t entry = pdf.find('\n', xref + 5) + 1 + 20;  // past "0 N" and the free entry
+  for (std::size_t id = 1; id < count; ++id, entry += 20) {
+    if (entry + 20 > pdf.size()) return false;
+    const std::size_t offset = std::strtoull(pdf.c_str() + entry, nullptr, 10);
+    const std::string header = std::to_string(id) + " 0 obj\n";
+    if (offset >= pdf.size() || pdf.compare(offset, header.size(), header) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quillo::engine::PdfInfo info;
   info.title = std::string(rtf.substr(0, 32));  // arbitrary bytes in the information too
   const auto pdf = quillo::engine::exportPdf(pages, *environment.fonts, info, "<x/>");
-  return pdf && pdf->empty() ? 0 : 0;
+  if (pdf && !crossReferencesHold(*pdf)) std::abort();
+  return 0;
 }
