@@ -1,16 +1,14 @@
 // Fuzzes reading, laying out and writing the PDF: any bytes must end in a PDF file (or in
 // the writer declining a face), never in a crash or hang.
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_environment.h"
 #include "pdf_export.h"
-#include "quillo_engine/font_book.h"
 #include "quillo_engine/layout.h"
 #include "quillo_engine/rtf_reader.h"
 
@@ -19,19 +17,6 @@ namespace {
 // Large inputs and long documents only repeat what small ones reach, more slowly.
 constexpr size_t kMaxInput = 64 * 1024;
 constexpr size_t kMaxPages = 8;
-
-struct Environment {
-  Environment() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    fonts = std::make_unique<quillo::engine::FontBook>();
-  }
-  int argc = 1;
-  char name[8] = "fuzzer";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> app;
-  std::unique_ptr<quillo::engine::FontBook> fonts;  // faces stay loaded between inputs
-};
 
 // A reader finds every object through the cross-reference table: each entry must point
 // at its own "N 0 obj", and startxref at the table.
@@ -54,7 +39,7 @@ bool crossReferencesHold(const std::string& pdf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Environment environment;
+  static FuzzEnvironment environment;
   if (size > kMaxInput) return 0;
   const std::string_view rtf(reinterpret_cast<const char*>(data), size);
   const quillo::engine::Document doc = quillo::engine::readRtf(rtf);
