@@ -2,18 +2,8 @@
 
 namespace quillo::engine {
 
-void Fragment::append(const Fragment& other, float dx, float dy) {
-  glyphRuns.reserve(glyphRuns.size() + other.glyphRuns.size());
-  for (const GlyphRunItem& run : other.glyphRuns) {
-    GlyphRunItem moved = run;
-    moved.y += dy;
-    if (dx != 0)
-      for (float& x : moved.xs) x += dx;
-    glyphRuns.push_back(std::move(moved));
-  }
-  for (const RuleItem& rule : other.rules)
-    rules.push_back(RuleItem{rule.x1 + dx, rule.y1 + dy, rule.x2 + dx, rule.y2 + dy, rule.width});
-}
+// A copy costs the same as moving item by item out of a copy, so one body serves both.
+void Fragment::append(const Fragment& other, float dx, float dy) { append(Fragment(other), dx, dy); }
 
 void Fragment::append(Fragment&& other, float dx, float dy) {
   glyphRuns.reserve(glyphRuns.size() + other.glyphRuns.size());
