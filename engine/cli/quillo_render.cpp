@@ -1,20 +1,24 @@
-// quillo-render: renders an RTF file to PDF or PNG pages, or prints its page count.
-// Runs without a display: the offscreen platform is used unless one is chosen.
+// quillo-render: renders an RTF file to PDF or PNG pages, prints it, or prints its page
+// count. Runs without a display: the offscreen platform is used unless one is chosen.
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "message_filter.h"
+#include "platform/printing/default_printer.h"
+#include "platform/qt/message_filter.h"
 #include "quillo_engine/engine.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-render IN.rtf [--pdf OUT.pdf] [--png DIR [--dpi N]] [--pages]\n";
+    "usage: quillo-render IN.rtf [--pdf OUT.pdf] [--png DIR [--dpi N]] [--pages] [--print [--printer "
+    "NAME]]\n";
 
 struct Options {
   std::string input;
@@ -22,6 +26,8 @@ struct Options {
   QString pngDir;
   int dpi = 150;
   bool pages = false;
+  bool print = false;
+  std::string printer;  // empty: the default printer
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -37,13 +43,19 @@ bool parse(int argc, char** argv, Options& options) {
       if (options.dpi <= 0 || options.dpi > 2400) return false;
     } else if (arg == "--pages") {
       options.pages = true;
+    } else if (arg == "--print") {
+      options.print = true;
+    } else if (arg == "--printer" && hasValue) {
+      options.printer = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && options.input.empty()) {
       options.input = arg;
     } else {
       return false;
     }
   }
-  return !options.input.empty() && (options.pages || !options.pdf.isEmpty() || !options.pngDir.isEmpty());
+  if (!options.printer.empty() && !options.print) return false;
+  return !options.input.empty() &&
+         (options.pages || options.print || !options.pdf.isEmpty() || !options.pngDir.isEmpty());
 }
 
 bool readFile(const std::string& path, std::string& text) {
@@ -62,6 +74,31 @@ bool writePngs(const quillo::engine::RenderedDocument& doc, const QString& dir, 
   return true;
 }
 
+// One print job on the named or the default printer, as quillo prints.
+bool print(const quillo::engine::RenderedDocument& doc, std::string destination) {
+  if (destination.empty()) {
+    const quillo::platform::DefaultPrinter found = quillo::platform::FindDefaultPrinter();
+    if (found.name.empty()) {
+      std::fprintf(stderr, "quillo-render: %s\n", found.whyNone.c_str());
+      return false;
+    }
+    destination = found.name;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  if (!quillo::platform::SetUpFullPagePrinter(printer, destination)) {
+    std::fprintf(stderr, "quillo-render: there is no printer %s\n", destination.c_str());
+    return false;
+  }
+  QPainter painter;
+  if (doc.printOn(painter, printer) && painter.end()) return true;
+  if (painter.isActive()) {
+    printer.abort();
+    painter.end();
+  }
+  std::fprintf(stderr, "quillo-render: cannot print on %s\n", destination.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillo-render: cannot read %s\n", options.input.c_str());
     return 2;
   }
-  quillo::render::installMessageFilter();
+  quillo::platform::installMessageFilter();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const quillo::engine::RenderedDocument doc(rtf);
@@ -85,8 +122,10 @@ int main(int argc, char** argv) {
     return 3;
   }
   if (!options.pngDir.isEmpty() && !writePngs(doc, options.pngDir, options.dpi)) {
-    std::fprintf(stderr, "quillo-render: cannot write PNG pages into %s\n", options.pngDir.toLocal8Bit().constData());
+    std::fprintf(stderr, "quillo-render: cannot write PNG pages into %s\n",
+                 options.pngDir.toLocal8Bit().constData());
     return 3;
   }
+  if (options.print && !print(doc, options.printer)) return 4;
   return 0;
 }

@@ -1,14 +1,18 @@
 #include "quillo_engine/engine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 
 #include "codepages.h"
+#include "pdf_date.h"
 #include "pdf_export.h"
 #include "quillo_engine/layout.h"
 #include "quillo_engine/page_painter.h"
@@ -41,17 +45,25 @@ QByteArray xmpMetadata(const PdfInfo& info) {
       "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
       "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
       "<dc:creator><rdf:Seq><rdf:li>%3</rdf:li></rdf:Seq></dc:creator>"
-      "<pdf:Keywords>%4</pdf:Keywords><xmp:CreatorTool>%5</xmp:CreatorTool>"
-      "<xmp:CreateDate>%6</xmp:CreateDate>"
+      "<pdf:Keywords>%4</pdf:Keywords><pdf:Producer>%5</pdf:Producer>"
+      "<xmp:CreatorTool>%6</xmp:CreatorTool><xmp:CreateDate>%7</xmp:CreateDate>"
       "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
   xmp = xmp.arg(xmlEscaped(info.title), xmlEscaped(info.subject), xmlEscaped(info.author),
-                xmlEscaped(info.keywords), xmlEscaped(info.creator), xmlEscaped(info.creationDate));
+                xmlEscaped(info.keywords), xmlEscaped(info.producer), xmlEscaped(info.creator),
+                QString::fromStdString(xmpDateString(pdfDateFrom(info.creationDate))));
   return xmp.toUtf8();
 }
 
-QPageSize pointSize(const DisplayPage& page) {
-  return QPageSize(QSizeF(page.width / kTwipsPerPoint, page.height / kTwipsPerPoint), QPageSize::Point,
-                   QString(), QPageSize::ExactMatch);
+// The paper as a printer knows it: a standard size where the page is one (so that the
+// print service is asked for A4, not for a custom size), turned for a landscape page;
+// no margins, since the layout already placed everything on the paper.
+QPageLayout pageLayoutOf(const DisplayPage& page) {
+  const double width = page.width / kTwipsPerPoint, height = page.height / kTwipsPerPoint;
+  const bool landscape = width > height;
+  const QSizeF portrait = landscape ? QSizeF(height, width) : QSizeF(width, height);
+  const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Point);
 }
 
 }  // namespace
@@ -81,39 +93,55 @@ void RenderedDocument::paintPage(QPainter& painter, int index, const QRectF& tar
 }
 
 bool RenderedDocument::print(QPagedPaintDevice& device) const {
-  if (pages_.empty()) return true;
-  device.setPageMargins(QMarginsF(0, 0, 0, 0));
-  device.setPageSize(pointSize(pages_.front()));
   QPainter painter;
-  if (!painter.begin(&device)) return false;
+  return printOn(painter, device) && painter.end();
+}
+
+bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
+  static const DisplayPage kBlankA4{11906, 16838, {}};
+  const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
   PagePainter pagePainter(*fonts_);
-  for (std::size_t i = 0; i < pages_.size(); ++i) {
-    if (i > 0) {
-      device.setPageSize(pointSize(pages_[i]));
-      device.newPage();
+  for (std::size_t i = 0; i < count; ++i) {
+    const DisplayPage& page = pages_.empty() ? kBlankA4 : pages_[i];
+    // A layout set while painting takes effect from the next page started.
+    device.setPageLayout(pageLayoutOf(page));
+    if (i == 0 && !painter.isActive()) {
+      if (!painter.begin(&device)) return false;
+    } else if (i > 0 && !device.newPage()) {
+      return false;
     }
-    const QRectF target(0, 0, device.width(), device.height());
-    pagePainter.paint(painter, pages_[i], target);
+    if (!painter.isActive()) return false;
+    pagePainter.paint(painter, page, QRectF(0, 0, device.width(), device.height()));
   }
-  return painter.end();
+  return true;
 }
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
   const QByteArray xmp = xmpMetadata(info);
   if (const auto pdf = exportPdf(pages_, *fonts_, info,
                                  std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
-    QFile file(path);
+    QSaveFile file(path);
     const auto size = static_cast<qint64>(pdf->size());
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf->data(), size) == size &&
-           file.flush();
+    return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
   }
-  // A face that is no plain TrueType file: Qt writes it.
-  QPdfWriter writer(path);
-  writer.setResolution(1440);
-  writer.setTitle(fromWindows1250(info.title));
-  writer.setCreator(fromWindows1250(info.creator));
-  writer.setDocumentXmpMetadata(xmp);
-  return print(writer);
+  // A face that is no plain TrueType file: Qt writes it, beside the target first.
+  QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+  if (!part.open()) return false;
+  part.close();
+  bool written = false;
+  {
+    QPdfWriter writer(part.fileName());
+    writer.setResolution(1440);
+    writer.setTitle(fromWindows1250(info.title));
+    writer.setCreator(fromWindows1250(info.creator));
+    writer.setDocumentXmpMetadata(xmp);
+    written = print(writer);
+  }
+  if (!written) return false;
+  QFile::remove(path);
+  if (!part.rename(path)) return false;
+  part.setAutoRemove(false);
+  return true;
 }
 
 bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "codepages.h"
+#include "pdf_date.h"
 #include "pdf_object_writer.h"
 #include "pdf_page_content.h"
 #include "truetype_file.h"
@@ -158,22 +159,15 @@ std::u32string decoded(const std::string& windows1250) {
   return out;
 }
 
-std::string pdfDateNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%S)", &local);
-  return text;
-}
-
 std::string infoDictionary(const PdfInfo& info) {
   std::string out = "<<";
   const std::pair<const char*, const std::string*> fields[] = {{"Title", &info.title},
                                                                {"Subject", &info.subject},
                                                                {"Author", &info.author},
                                                                {"Keywords", &info.keywords},
-                                                               {"Creator", &info.creator}};
+                                                               {"Creator", &info.creator},
+                                                               {"Producer", &info.producer},
+                                                               {"CreationTime", &info.creationDate}};
   for (const auto& [key, text] : fields) {
     if (text->empty()) continue;
     out += '/';
@@ -181,7 +175,7 @@ std::string infoDictionary(const PdfInfo& info) {
     out += ' ';
     appendTextString(out, decoded(*text));
   }
-  return out + "/CreationDate " + pdfDateNow() + ">>";
+  return out + "/CreationDate (" + pdfDateString(pdfDateFrom(info.creationDate)) + ")>>";
 }
 
 std::string mediaBox(const DisplayPage& page) {

@@ -16,7 +16,10 @@ bool IsSet(const char* name) {
 
 bool HasDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && std::string_view(platform) == "offscreen") return false;
+  // Neither platform shows anything; "minimal" has no fonts for the engine either.
+  if (platform != nullptr &&
+      (std::string_view(platform) == "offscreen" || std::string_view(platform) == "minimal"))
+    return false;
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 using test::document;
 
-QString run(const QString& program, const QStringList& args, int* exitCode = nullptr, QString* errors = nullptr) {
+QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
+            QString* errors = nullptr) {
   QProcess process;
   process.start(program, args);
   process.waitForFinished(-1);
@@ -92,10 +93,17 @@ TEST(OutputTest, PdfHoldsEveryPageWithEmbeddedFontsAndItsInformation) {
   const QString xmp = run("pdfinfo", {"-meta", path});
   EXPECT_TRUE(xmp.contains("<dc:creator><rdf:Seq><rdf:li>Velmark</rdf:li>")) << xmp.toStdString();
   EXPECT_TRUE(xmp.contains("<pdf:Keywords>a&lt;b</pdf:Keywords>"));
-  EXPECT_TRUE(xmp.contains("<xmp:CreateDate>2026.12.13 10:00:00</xmp:CreateDate>"));
+  // The creation time as the caller wrote it, and as a proper date in both places.
+  EXPECT_TRUE(xmp.contains(
+      QRegularExpression("<xmp:CreateDate>2026-12-13T10:00:00[+-]\\d\\d:\\d\\d</xmp:CreateDate>")))
+      << xmp.toStdString();
+  EXPECT_TRUE(pdfInfo.contains(QRegularExpression("CreationDate:\\s+\\w+ Dec 13 10:00:00 2026")))
+      << pdfInfo.toStdString();
+  EXPECT_TRUE(run("strings", {path}).contains("/CreationTime (2026.12.13 10:00:00)"));
   const QString fonts = run("pdffonts", {path});
   EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
-  EXPECT_FALSE(fonts.contains(QRegularExpression("Identity-H\\s+no"))) << fonts.toStdString();  // all embedded
+  EXPECT_FALSE(fonts.contains(QRegularExpression("Identity-H\\s+no")))
+      << fonts.toStdString();  // all embedded
   EXPECT_EQ(run("pdftotext", {"-f", "1", "-l", "1", path, "-"}).trimmed(), "Árvíztűrő tükörfúrógép");
 }
 
@@ -126,7 +134,8 @@ TEST(OutputTest, CommandLineToolCountsPagesAndWritesFiles) {
   int code = -1;
   EXPECT_EQ(run(QUILLO_RENDER, {rtf, "--pages"}, &code), "2\n");
   EXPECT_EQ(code, 0);
-  run(QUILLO_RENDER, {rtf, "--png", dir.filePath("png"), "--dpi", "72", "--pdf", dir.filePath("o.pdf")}, &code);
+  run(QUILLO_RENDER, {rtf, "--png", dir.filePath("png"), "--dpi", "72", "--pdf", dir.filePath("o.pdf")},
+      &code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(QImage(dir.filePath("png/page-002.png")).width(), 500);
   EXPECT_TRUE(QFile::exists(dir.filePath("o.pdf")));
@@ -137,7 +146,9 @@ TEST(OutputTest, CommandLineToolReportsMisuse) {
   int code = -1;
   run(QUILLO_RENDER, {"--pages"}, &code, &errors);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(errors, "usage: quillo-render IN.rtf [--pdf OUT.pdf] [--png DIR [--dpi N]] [--pages]\n");
+  EXPECT_EQ(errors,
+            "usage: quillo-render IN.rtf [--pdf OUT.pdf] [--png DIR [--dpi N]] [--pages] [--print [--printer "
+            "NAME]]\n");
   run(QUILLO_RENDER, {"/nonexistent/in.rtf", "--pages"}, &code, &errors);
   EXPECT_EQ(code, 2);
   EXPECT_EQ(errors, "quillo-render: cannot read /nonexistent/in.rtf\n");

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "message_filter.h"
+#include "platform/qt/message_filter.h"
 #include "test_support.h"
 
 namespace quillo::engine {
@@ -22,13 +22,15 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message) { rec
 TEST(QuietCliTest, FilterDropsOnlyTheRuntimeDirNote) {
   received.clear();
   const QtMessageHandler original = qInstallMessageHandler(capture);
-  render::installMessageFilter();
+  platform::installMessageFilter();
   qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-x'");
   qWarning("QStandardPaths: wrong permissions on runtime directory /tmp/r, 0755 instead of 0700");
   qWarning("QFont: something else");
   qInstallMessageHandler(original);
-  EXPECT_EQ(received, QStringList({"QStandardPaths: wrong permissions on runtime directory /tmp/r, 0755 instead of 0700",
-                                   "QFont: something else"}));
+  EXPECT_EQ(
+      received,
+      QStringList({"QStandardPaths: wrong permissions on runtime directory /tmp/r, 0755 instead of 0700",
+                   "QFont: something else"}));
 }
 
 struct Run {
@@ -64,7 +66,9 @@ TEST_P(QuietRunTest, SucceedsWithNothingOnStandardErrorWithoutRuntimeDir) {
 INSTANTIATE_TEST_SUITE_P(Outputs, QuietRunTest,
                          testing::Values(Run{"pages", {"--pages"}}, Run{"pdf", {"--pdf", "@o.pdf"}},
                                          Run{"png", {"--png", "@png", "--dpi", "36"}}),
-                         [](const testing::TestParamInfo<Run>& run) { return run.param.options.toStdString(); });
+                         [](const testing::TestParamInfo<Run>& run) {
+                           return run.param.options.toStdString();
+                         });
 
 }  // namespace
 }  // namespace quillo::engine

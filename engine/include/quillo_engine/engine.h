@@ -2,13 +2,12 @@
 // written as PDF any number of times.
 #pragma once
 
+#include <QRectF>
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QRectF>
-#include <QString>
 
 #include "quillo_engine/display_list.h"
 #include "quillo_engine/font_book.h"
@@ -25,7 +24,10 @@ struct PdfInfo {
   std::string author;
   std::string keywords;
   std::string creator;
-  std::string creationDate;  // free text, e.g. "2026.12.13 10:00:00"
+  std::string producer;
+  // Local time as "yyyy.mm.dd hh:mm:ss": kept as this text and written as the file's
+  // creation date; any other text (or none) is kept and the date is the time of writing.
+  std::string creationDate;
 };
 
 // Owns the fonts and pages of one document. Needs a QGuiApplication for its lifetime.
@@ -45,11 +47,18 @@ class RenderedDocument {
 
   // Draws a zero-based page scaled into `target`; a page out of range draws nothing.
   void paintPage(QPainter& painter, int page, const QRectF& target) const;
-  // Every page into a new PDF file with the fonts embedded and `info` in its information
-  // dictionary and XMP metadata; false when it cannot be written.
+  // Every page into a PDF file with the fonts embedded and `info` in its information
+  // dictionary and XMP metadata. The file is replaced only once it is whole: false, and
+  // whatever was there before left as it was, when it cannot be written.
   bool writePdf(const QString& path, const PdfInfo& info) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
+  // Every page through `painter` onto `device`, each page with its own size and
+  // orientation: the painter is begun on the device for the first page unless it is
+  // active already, and every further page is started with newPage(); the painter stays
+  // active, so that ending it ends the document. An empty document still gives one blank
+  // page. False when the device cannot be painted on.
+  bool printOn(QPainter& painter, QPagedPaintDevice& device) const;
   // One page as a PNG image at `dpi` dots per inch.
   bool writePng(const QString& path, int page, int dpi) const;
 

@@ -40,11 +40,9 @@ TEST(HasDisplay, FollowsTheEnvironment) {
     const char* wayland;
     bool expected;
   } cases[] = {
-      {nullptr, ":0", nullptr, true},
-      {nullptr, nullptr, "wayland-0", true},
-      {"offscreen", ":0", nullptr, false},
-      {nullptr, nullptr, nullptr, false},
-      {nullptr, "", "", false},
+      {nullptr, ":0", nullptr, true},      {nullptr, nullptr, "wayland-0", true},
+      {"offscreen", ":0", nullptr, false}, {"minimal", ":0", nullptr, false},
+      {nullptr, nullptr, nullptr, false},  {nullptr, "", "", false},
       {"xcb", ":1", nullptr, true},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // Starts the built quillo program in a job folder, the way a user does: from inside the
-// folder, without a display, so that every message lands on standard error.
+// folder, without a display, so that every message lands on standard error; what it prints
+// goes to a private test print scheduler.
 #pragma once
 
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "message_filter.h"
+#include "platform/qt/message_filter.h"
 
 #include <QString>
 #include <QtGlobal>
 
-namespace quillo::render {
+namespace quillo::platform {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -25,4 +25,4 @@ void installMessageFilter() {
   previousHandler = qInstallMessageHandler(filterMessage);  // Qt's default when none was set
 }
 
-}  // namespace quillo::render
+}  // namespace quillo::platform

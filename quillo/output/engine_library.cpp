@@ -1,0 +1,45 @@
+#include "quillo/output/engine_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "quillo/job/error.h"
+
+namespace quillo {
+
+namespace {
+
+std::string LoaderError(const char* fallback) {
+  const char* text = dlerror();
+  return text != nullptr ? text : fallback;
+}
+
+void* OpenLibrary() {
+  const char* chosen = std::getenv(kEngineLibraryVariable);
+  const char* file = chosen != nullptr && *chosen != '\0' ? chosen : kEngineLibraryName;
+  void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) throw Error(kEngineLibraryError, LoaderError(file));
+  return library;
+}
+
+}  // namespace
+
+void* EngineFunction(const char* name) {
+  // A failed load is tried again at the next call, as the binding would on Windows.
+  static std::mutex mutex;
+  static void* library = nullptr;
+  static std::map<std::string, void*> bound;
+  std::lock_guard lock(mutex);
+  if (const auto it = bound.find(name); it != bound.end()) return it->second;
+  if (library == nullptr) library = OpenLibrary();
+  dlerror();
+  void* function = dlsym(library, name);
+  if (function == nullptr) throw Error(kEngineFunctionError, LoaderError(name));
+  bound.emplace(name, function);
+  return function;
+}
+
+}  // namespace quillo

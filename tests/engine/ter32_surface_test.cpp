@@ -1,0 +1,189 @@
+// The C surface as a caller bound by name uses it: numbers instead of pointers, records
+// as bytes, and nothing but 0 for a number it does not know.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <array>
+#include <cstring>
+
+#include "quillo_engine/ter32.h"
+#include "test_support.h"
+
+namespace quillo::engine {
+namespace {
+
+using test::document;
+
+const std::string kThreePages = document("\\pard One\\par\\page\\pard Two\\par\\page\\pard Three\\par");
+
+int32_t intAt(const uint8_t* record, std::size_t offset) {
+  int32_t value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+void putInt(uint8_t* record, std::size_t offset, int32_t value) { std::memcpy(record + offset, &value, 4); }
+
+int32_t handleOf(const std::string& text) {
+  return StrToHandle(text.data(), static_cast<int32_t>(text.size()));
+}
+
+// An engine window on the text, or 0.
+int32_t windowOf(const std::string& text) {
+  std::array<uint8_t, TER_ARGS_SIZE> args{};
+  putInt(args.data(), 208, handleOf(text));
+  putInt(args.data(), 212, static_cast<int32_t>(text.size()));
+  return CreateTerWindow(args.data()) == TER_TRUE ? intAt(args.data(), 232) : 0;
+}
+
+QString pdfText(const QString& path, const QStringList& options = {}) {
+  QProcess process;
+  process.start("pdftotext", options + QStringList{path, "-"});
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(Ter32Surface, AWindowLaysItsTextOutOnceAndCountsItsPages) {
+  const int32_t window = windowOf(kThreePages);
+  ASSERT_GT(window, 0);
+  int32_t pages = 0, scratch = 12345;
+  EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(scratch, 12345);
+  EXPECT_EQ(TerSetPrintPreview(window, TER_TRUE), TER_TRUE);
+  EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
+  EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), 0);  // closed
+}
+
+TEST(Ter32Surface, NumbersThatAreUnknownClosedOrOfAnotherKindDoNothing) {
+  const int32_t window = windowOf(kThreePages);
+  const int32_t handle = handleOf("text");
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const int32_t dc = TerAttachPainter(&painter, nullptr);
+  ASSERT_GT(dc, 0);
+  int32_t pages = -7, job = -7;
+  for (const int32_t stranger : {0, -1, 999999, INT32_MAX, handle, dc}) {
+    EXPECT_EQ(TerGetPageCount(stranger, &pages, nullptr), 0) << stranger;
+    EXPECT_EQ(TerSetPrintPreview(stranger, TER_TRUE), 0) << stranger;
+    EXPECT_EQ(TerPrintPreview(stranger, dc, 0, 0, 100, 100, 0, 1), 0) << stranger;
+    EXPECT_EQ(TerPdfPrintPage(stranger, 1, TER_TRUE), 0) << stranger;
+    EXPECT_EQ(CloseTer(stranger, TER_TRUE), 0) << stranger;
+    EXPECT_EQ(TerPrintPreview(window, stranger == dc ? window : stranger, 0, 0, 100, 100, 0, 1), 0)
+        << stranger;
+    EXPECT_EQ(TerPdfEnd(TER_TRUE, stranger), 0) << stranger;
+  }
+  EXPECT_EQ(pages, -7);
+  EXPECT_EQ(TerGetPageCount(window, nullptr, nullptr), 0);
+  EXPECT_EQ(TerPdfStart(nullptr, &job, "", "", "", "", "", "", ""), 0);
+  EXPECT_EQ(TerPdfStart("x.pdf", nullptr, "", "", "", "", "", "", ""), 0);
+  EXPECT_EQ(job, -7);
+  EXPECT_EQ(StrToHandle(nullptr, 5), 0);
+  EXPECT_EQ(StrToHandle("abc", -1), 0);
+  EXPECT_EQ(CreateTerWindow(nullptr), 0);
+  EXPECT_EQ(TerMergePrintVB(nullptr, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(TerAttachPainter(nullptr, nullptr), 0);
+  EXPECT_EQ(TerDetachPainter(dc), TER_TRUE);
+  EXPECT_EQ(TerDetachPainter(dc), 0);
+  EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, 100, 100, 0, 1), 0);  // detached
+}
+
+TEST(Ter32Surface, ATextHandleIsTakenOverByTheWindowItMakes) {
+  const std::string text = document("\\pard Once\\par");
+  std::array<uint8_t, TER_ARGS_SIZE> args{};
+  putInt(args.data(), 208, handleOf(text));
+  putInt(args.data(), 212, static_cast<int32_t>(text.size()));
+  ASSERT_EQ(CreateTerWindow(args.data()), TER_TRUE);
+  const int32_t window = intAt(args.data(), 232);
+  putInt(args.data(), 232, 0);
+  EXPECT_EQ(CreateTerWindow(args.data()), 0);  // the same handle again
+  EXPECT_EQ(intAt(args.data(), 232), 0);
+  EXPECT_NE(window, 0);
+}
+
+TEST(Ter32Surface, PreviewDrawsTheAskedPageInProportionIntoTheRectangle) {
+  const int32_t window = windowOf(document("\\pard\\fs96 MMMMMMMM\\par", "\\paperw20000\\paperh10000"));
+  QImage image(300, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    const int32_t dc = TerAttachPainter(&painter, nullptr);
+    EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, 300, 300, 0, 1), TER_TRUE);
+    EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, 300, 300, 1, 1), 0);  // no second page
+    TerDetachPainter(dc);
+  }
+  // A landscape page in a square keeps its shape: ink only in the middle band.
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GE(bottom, 0);
+  EXPECT_GE(top, 75);
+  EXPECT_LE(bottom, 225);
+}
+
+TEST(Ter32Surface, MergePrintPutsEveryPageOnThePagedDeviceAtItsSize) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("printed.pdf");
+  const std::string text =
+      document("\\pard Fekv\xF5\\par\\page\\pard Oldal\\par", "\\paperw16838\\paperh11906");
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args{};
+  args[0] = 'B';
+  putInt(args.data(), 132, handleOf(text));
+  putInt(args.data(), 136, static_cast<int32_t>(text.size()));
+  {
+    QPdfWriter writer(path);
+    QPainter painter;
+    const int32_t dc = TerAttachPainter(&painter, static_cast<QPagedPaintDevice*>(&writer));
+    putInt(args.data(), 144, dc);
+    EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), TER_TRUE);
+    EXPECT_TRUE(painter.isActive());  // the caller ends the document
+    painter.end();
+    TerDetachPainter(dc);
+  }
+  QProcess info;
+  info.start("pdfinfo", {"-f", "1", "-l", "2", path});
+  info.waitForFinished(30000);
+  const QString text2 = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(text2.contains("Pages:           2")) << text2.toStdString();
+  EXPECT_TRUE(text2.contains("Page    2 size:  842 x 595")) << text2.toStdString();
+  EXPECT_EQ(pdfText(path, {"-f", "1", "-l", "1"}).trimmed(), "Fekvő");
+}
+
+TEST(Ter32Surface, PdfJobWritesTheWindowsPagesAndItsInformation) {
+  QTemporaryDir dir;
+  const int32_t window = windowOf(kThreePages);
+  const QByteArray file = QFile::encodeName(dir.filePath("out.pdf"));
+  int32_t job = 0;
+  const int32_t started = TerPdfStart(file.constData(), &job, "Velmark", "MERIN", "MERIN", "", nullptr,
+                                      "2026.12.13 09:08:07", "");
+  ASSERT_EQ(started, TER_TRUE);
+  EXPECT_EQ(TerPdfPrintPage(window, job, TER_TRUE), TER_TRUE);
+  EXPECT_EQ(TerPdfPrintPage(window, job, TER_TRUE), 0);  // one document per file
+  EXPECT_EQ(TerPdfEnd(started, job), TER_TRUE);
+  EXPECT_EQ(TerPdfEnd(started, job), 0);  // closed
+  QProcess info;
+  info.start("pdfinfo", {dir.filePath("out.pdf")});
+  info.waitForFinished(30000);
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  for (const char* line : {"Author:          Velmark", "Title:           MERIN", "Subject:         MERIN",
+                           "CreationDate:    Sun Dec 13 09:08:07 2026", "Pages:           3"})
+    EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+  EXPECT_EQ(pdfText(dir.filePath("out.pdf"), {"-f", "3", "-l", "3"}).trimmed(), "Three");
+}
+
+TEST(Ter32Surface, APdfThatCannotBeWrittenIsAFailure) {
+  const int32_t window = windowOf(kThreePages);
+  int32_t job = 0;
+  ASSERT_EQ(TerPdfStart("/nonexistent-dir/out.pdf", &job, "", "", "", "", "", "", ""), TER_TRUE);
+  EXPECT_EQ(TerPdfPrintPage(window, job, TER_TRUE), TER_TRUE);
+  EXPECT_EQ(TerPdfEnd(TER_TRUE, job), 0);
+}
+
+}  // namespace
+}  // namespace quillo::engine

@@ -1,0 +1,41 @@
+#include "pdf_facts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace quillo::test {
+
+std::string CommandOutput(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
+  return out;
+}
+
+PdfFacts ReadPdfFacts(const std::filesystem::path& pdf) {
+  PdfFacts facts;
+  const std::string file = "'" + pdf.string() + "'";
+  const std::string info = CommandOutput("pdfinfo -f 1 -l 100000 " + file + " 2>/dev/null");
+  static const std::regex size(R"(Page +\d+ size: +([\d.]+) x ([\d.]+))");
+  for (std::sregex_iterator it(info.begin(), info.end(), size), end; it != end; ++it) {
+    const auto points = [](const std::string& text) { return std::to_string(std::lround(std::stod(text))); };
+    facts.pageSizes.push_back(points((*it)[1]) + " x " + points((*it)[2]));
+  }
+  for (std::size_t page = 1; page <= facts.pageSizes.size(); ++page) {
+    const std::string n = std::to_string(page);
+    std::istringstream text(CommandOutput("pdftotext -f " + n + " -l " + n + " " + file + " - 2>/dev/null"));
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    facts.pageWords.push_back(std::move(words));
+  }
+  return facts;
+}
+
+}  // namespace quillo::test

@@ -1,0 +1,23 @@
+// What a PDF holds as a reader sees it: page count, page sizes and the words of each page,
+// read with poppler's command-line tools.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillo::test {
+
+// Standard output of a shell command; empty when it fails.
+std::string CommandOutput(const std::string& command);
+
+struct PdfFacts {
+  std::vector<std::string> pageSizes;  // in whole points, "595 x 842", one per page
+  // pdftotext's words of each page, sorted: writers order the runs of a line differently,
+  // and pdftotext's reading order follows them.
+  std::vector<std::vector<std::string>> pageWords;
+};
+
+PdfFacts ReadPdfFacts(const std::filesystem::path& pdf);
+
+}  // namespace quillo::test

@@ -1,0 +1,210 @@
+// Printing as users meet it: quillo and quillo-render printing onto a real print
+// scheduler whose one queue keeps every job as the PDF it received.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pdf_facts.h"
+#include "print_scheduler.h"
+
+namespace quillo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string errors;
+};
+
+void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(scheduler_.Running()) << scheduler_.StartError();
+    job_ = scheduler_.Folder() / "job";
+    fs::create_directories(job_);
+  }
+
+  // A program run in the job folder without a display, printing on the test scheduler
+  // unless `environment` says otherwise.
+  ProgramRun RunIn(const std::string& program, const std::string& arguments = "",
+                   const std::string& environment = "") {
+    const fs::path errors = scheduler_.Folder() / "stderr";
+    const std::string command = "cd '" + job_.string() + "' && " + scheduler_.EnvPrefix() +
+                                "QT_QPA_PLATFORM=offscreen " + environment + " '" + program + "' " +
+                                arguments + " 2> '" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
+  }
+
+  void CopyExampleJob() {
+    for (const char* name : {"page.txt", "header.txt", "footer.txt", "print.txt"})
+      fs::copy_file(fs::path(QUILLO_EXAMPLES) / name, job_ / name);
+  }
+
+  // What quillo-render --pdf makes of the print.rtf of the job folder.
+  PdfFacts RenderedFacts() {
+    const fs::path pdf = scheduler_.Folder() / "rendered.pdf";
+    EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --pdf '" + pdf.string() + "'").status, 0);
+    return ReadPdfFacts(pdf);
+  }
+
+  void ExpectNoJob() {
+    EXPECT_TRUE(scheduler_.SavedJobs().empty());
+    EXPECT_EQ(scheduler_.PendingJobs(), 0);
+  }
+
+  PrintScheduler scheduler_{QUILLO_VIRTUAL_PRINTER};
+  fs::path job_;
+};
+
+constexpr const char* kA4 = "595 x 842";
+constexpr const char* kA4Landscape = "842 x 595";
+
+TEST_F(Printing, TheExampleJobPrintsAsOneJobPageForPageAsRendered) {
+  CopyExampleJob();
+  const ProgramRun run = RunIn(QUILLO_PROGRAM);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  const PdfFacts printed = ReadPdfFacts(jobs[0]);
+  EXPECT_EQ(printed.pageSizes, (std::vector<std::string>{kA4, kA4}));
+  EXPECT_EQ(printed.pageWords, RenderedFacts().pageWords);
+  // The spooler gets no document name of ours.
+  EXPECT_EQ(scheduler_.JobAttributes(jobs[0])["title"], "");
+}
+
+TEST_F(Printing, EveryDocumentIsOneJobAtItsOwnPaperSize) {
+  const std::string fonts =
+      "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\r\n";
+  const struct {
+    const char* name;
+    std::string page;
+    std::string body;
+    std::vector<std::string> sizes;
+  } cases[] = {
+      {"one portrait page", fonts + "\\paperw11906\\paperh16838\r\n", "Egyetlen oldal", {kA4}},
+      {"three landscape pages",
+       fonts + "\\landscape\\paperw16838\\paperh11906\r\n",
+       "Els\x8B"
+       "[PAGEBREAK]M\xA0sodik[PAGEBREAK]Harmadik",
+       {kA4Landscape, kA4Landscape, kA4Landscape}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(job_);
+    fs::create_directories(job_);
+    Write(job_ / "page.txt", c.page);
+    Write(job_ / "header.txt",
+          "Fejl\x82"
+          "c");
+    Write(job_ / "footer.txt",
+          "L\xA0"
+          "bl\x82"
+          "c");
+    Write(job_ / "print.txt", c.body);
+    const std::size_t before = scheduler_.SavedJobs().size();
+    EXPECT_EQ(RunIn(QUILLO_PROGRAM).status, 0);
+    const auto jobs = scheduler_.WaitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1) << scheduler_.ErrorLog();
+    const PdfFacts printed = ReadPdfFacts(jobs.back());
+    EXPECT_EQ(printed.pageSizes, c.sizes);
+    EXPECT_EQ(printed.pageWords, RenderedFacts().pageWords);
+  }
+}
+
+TEST_F(Printing, ATextWithoutTheRtfOpeningStillPrintsOnePage) {
+  const ProgramRun run = RunIn(QUILLO_PROGRAM);  // no job files at all
+  EXPECT_EQ(run.status, 0);
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  EXPECT_EQ(ReadPdfFacts(jobs[0]).pageSizes.size(), 1u);
+}
+
+TEST_F(Printing, WithoutADefaultPrinterTheRunEndsWithItsErrorAndNoJob) {
+  CopyExampleJob();
+  const struct {
+    const char* environment;
+    const char* message;
+  } cases[] = {
+      {"PRINTER=no-such-queue",
+       "quillo: Error 482: No default printer: the printer \"no-such-queue\" does not exist\n"},
+      {"CUPS_SERVER=/nonexistent/cups.sock",
+       "quillo: Error 482: No default printer: the print service cannot be reached "
+       "(/nonexistent/cups.sock)\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunIn(QUILLO_PROGRAM, "", c.environment);
+    EXPECT_EQ(run.status, 1) << c.environment;
+    EXPECT_EQ(run.errors, c.message);
+    EXPECT_TRUE(fs::exists(job_ / "print.rtf"));
+  }
+  ExpectNoJob();
+}
+
+TEST(PrintingWithoutDefault, NoneSetUpIsSaidSo) {
+  PrintScheduler scheduler(QUILLO_VIRTUAL_PRINTER, false);
+  ASSERT_TRUE(scheduler.Running()) << scheduler.StartError();
+  const std::string command = "cd '" + scheduler.Folder().string() + "' && " + scheduler.EnvPrefix() +
+                              "QT_QPA_PLATFORM=offscreen '" QUILLO_PROGRAM "' 2>&1";
+  EXPECT_EQ(CommandOutput(command),
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: page.txt No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: header.txt No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: footer.txt No such file or directory\n"
+            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"
+            "quillo: Error 482: No default printer is set up: choose one with lpoptions -d NAME or the "
+            "PRINTER variable\n");
+  EXPECT_EQ(scheduler.PendingJobs(), 0);
+  EXPECT_TRUE(scheduler.SavedJobs().empty());
+}
+
+TEST_F(Printing, AnEngineLibraryThatCannotBeLoadedEndsTheRun) {
+  CopyExampleJob();
+  const ProgramRun run = RunIn(QUILLO_PROGRAM, "", "QUILLO_ENGINE_LIBRARY=/nonexistent/libquillo_engine.so");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(
+      run.errors,
+      "quillo: Error 48: /nonexistent/libquillo_engine.so: cannot open shared object file: No such file or "
+      "directory\n");
+  ExpectNoJob();
+}
+
+TEST_F(Printing, AnEngineWithoutItsPrintFunctionIsReportedAndLeavesNoJob) {
+  CopyExampleJob();
+  const ProgramRun run = RunIn(QUILLO_PROGRAM, "", "QUILLO_ENGINE_LIBRARY=" ENGINE_WITHOUT_MERGE);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "quillo: Hiba a PrintDocument f\xC3\xBCggv\xC3\xA9nyben: " ENGINE_WITHOUT_MERGE
+                        ": undefined symbol: TerMergePrintVB\n");
+  ExpectNoJob();
+}
+
+TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
+  CopyExampleJob();
+  ASSERT_EQ(RunIn(QUILLO_PROGRAM).status, 0);
+  ASSERT_EQ(scheduler_.WaitForJobs(1).size(), 1u);
+  EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print --printer " + scheduler_.QueueName()).status, 0);
+  const auto jobs = scheduler_.WaitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u) << scheduler_.ErrorLog();
+  EXPECT_EQ(ReadPdfFacts(jobs[1]).pageWords, ReadPdfFacts(jobs[0]).pageWords);
+
+  const ProgramRun unknown = RunIn(QUILLO_RENDER, "print.rtf --print --printer no-such-queue");
+  EXPECT_EQ(unknown.status, 4);
+  EXPECT_EQ(unknown.errors, "quillo-render: there is no printer no-such-queue\n");
+  EXPECT_EQ(scheduler_.SavedJobs().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quillo::test
