@@ -6,6 +6,14 @@
 
 namespace quillo::engine {
 
+const QRawFont& PagePainter::sized(int face, float size) {
+  const auto key = std::make_pair(face, size);
+  if (const auto it = sized_.find(key); it != sized_.end()) return it->second;
+  QRawFont raw = fonts_.rawFont(face);
+  if (raw.isValid()) raw.setPixelSize(static_cast<qreal>(size));
+  return sized_.emplace(key, std::move(raw)).first->second;
+}
+
 void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF& target, bool fillPaper) {
   if (page.width <= 0 || page.height <= 0 || target.isEmpty()) return;
   painter.save();
@@ -14,36 +22,37 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  // Pens and glyph runs in page coordinates, set as seldom as possible: every change of
+  // state is work for a vector device such as a printer or a PDF writer.
+  QPen pen(Qt::black);
+  pen.setCapStyle(Qt::SquareCap);
+  float penWidth = -1;
   for (const RuleItem& rule : page.content.rules) {
-    QPen pen(Qt::black, static_cast<qreal>(rule.width));
-    pen.setCapStyle(Qt::SquareCap);
-    painter.setPen(pen);
+    if (rule.width != penWidth) {
+      penWidth = rule.width;
+      pen.setWidthF(static_cast<qreal>(penWidth));
+      painter.setPen(pen);
+    }
     painter.drawLine(QPointF(rule.x1, rule.y1), QPointF(rule.x2, rule.y2));
   }
   painter.setPen(Qt::black);
-  // Every face is drawn at its em size and scaled per run: one font instance per face
-  // instead of one per face and size keeps font set-up out of the drawing time.
   QList<quint32> glyphs;
   QList<QPointF> positions;
   for (const GlyphRunItem& item : page.content.glyphRuns) {
-    const QRawFont& raw = fonts_.rawFont(item.face);
-    if (!raw.isValid() || item.glyphs.empty() || item.size <= 0) continue;
-    const qreal scale = static_cast<qreal>(item.size) / raw.pixelSize();
+    if (item.glyphs.empty() || item.size <= 0) continue;
+    const QRawFont& raw = sized(item.face, item.size);
+    if (!raw.isValid()) continue;
     glyphs.resize(static_cast<qsizetype>(item.glyphs.size()));
     positions.resize(static_cast<qsizetype>(item.glyphs.size()));
     for (std::size_t i = 0; i < item.glyphs.size(); ++i) {
       glyphs[static_cast<qsizetype>(i)] = item.glyphs[i];
-      positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i] / scale, 0);
+      positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i], item.y);
     }
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter.save();
-    painter.translate(0, static_cast<qreal>(item.y));
-    painter.scale(scale, scale);
     painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.restore();
   }
   painter.restore();
 }

@@ -1,7 +1,10 @@
 // Drawing laid-out pages onto any Qt paint device.
 #pragma once
 
+#include <QRawFont>
 #include <QRectF>
+#include <map>
+#include <utility>
 
 #include "quillo_engine/display_list.h"
 #include "quillo_engine/font_book.h"
@@ -11,7 +14,8 @@ class QPainter;
 namespace quillo::engine {
 
 // Paints display pages with the faces of the FontBook that laid them out; create one
-// per target and paint any number of pages with it.
+// per target and paint any number of pages with it (it keeps each face at each size it
+// has drawn, so that the pages after the first cost no font set-up).
 class PagePainter {
  public:
   explicit PagePainter(const FontBook& fonts) : fonts_(fonts) {}
@@ -21,7 +25,11 @@ class PagePainter {
   void paint(QPainter& painter, const DisplayPage& page, const QRectF& target, bool fillPaper = true);
 
  private:
+  // The face at an em size of `size` twips, made once.
+  const QRawFont& sized(int face, float size);
+
   const FontBook& fonts_;
+  std::map<std::pair<int, float>, QRawFont> sized_;
 };
 
 }  // namespace quillo::engine
