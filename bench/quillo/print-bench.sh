@@ -3,7 +3,8 @@
 # print scheduler, against LibreOffice printing the same print.rtf to the same queue
 # (soffice --headless -p). A private scheduler from scripts/virtual-printer takes the jobs.
 # Also quillo alone at 100, 250 and 500 pages (growth with pages) and its peak memory at
-# 500 pages. Needs hyperfine, python3 and LibreOffice (libreoffice-writer-nogui).
+# 500 pages. Needs hyperfine, python3 and LibreOffice with printing (libreoffice-writer:
+# the -nogui build cannot print and returns at once without a job).
 #
 #   bench/quillo/print-bench.sh [path/to/quillo] [runs]
 set -euo pipefail
@@ -44,7 +45,8 @@ hyperfine -N --style none --warmup 0 --runs 3 --export-json "$work/job500-soffic
   "$soffice -p $work/job500/print.rtf" >/dev/null 2>&1
 echo "load before: $load_before"
 echo "load after:  $(uptime)"
-echo "jobs the scheduler received: $(ls "$printer/jobs" | grep -c '\.pdf$')"
+sleep 2
+echo "jobs the scheduler received: $(ls "$printer/jobs" | grep -c '\.pdf$') (expected: 4 + 1 + 4 x ($runs + 1) + ($runs + 1) + 3)"
 
 python3 - "$work" "$quillo" <<'PY'
 import json, resource, subprocess, sys

@@ -19,6 +19,11 @@ int main(int argc, char** argv) {
 
   return quillo::RunGuarded([&switches] {
     const std::string rtf = quillo::RunPrintJob(switches, {});
-    quillo::PrintRtf(rtf);
+    if (switches.preview) {
+      std::string buffer = rtf;
+      quillo::Preview(buffer);
+    } else {
+      quillo::PrintRtf(rtf);
+    }
   });
 }

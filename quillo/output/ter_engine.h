@@ -21,4 +21,28 @@ void PrintRtf(const std::string& text);
 // into it as one print document. Shows its own errors.
 void PrintDocument(TerPrintArgs& args);
 
+// Shows the text in the print preview window (frmPreview) and returns when the user has
+// closed it. Its own failures (the engine, loading the window, no display to show it on)
+// are shown as "Hiba a Preview függvényben: ..." and Preview returns; errors that the
+// window's Print and PDF buttons raise (PrintRtf, SaveAsPdf) travel on as Error.
+void Preview(std::string& buffer);
+
+// The preview's engine window record, kept for the whole module: Preview fills it, the
+// engine writes the window's handle into it, SaveAsPdf takes the window from it.
+TerArgs& PreviewTerArgs();
+
+// Fills PreviewTerArgs for the text and creates the engine window; returns its handle.
+int32_t LoadPreviewDocument(const std::string& text);
+
+// The PDF could not be written (the file, its folder or the disk refused it).
+inline constexpr int kPdfNotWrittenError = 75;
+// Written when no save dialog can be shown, in the current directory.
+inline constexpr const char* kDefaultPdfFileName = "merin.pdf";
+
+// Saves the preview's document as PDF, every page, under a name asked for with the save
+// dialog (CurrentSaveFileDialog); cancelling writes nothing. Where no dialog can be shown,
+// writes kDefaultPdfFileName without asking. A failed export is tried once more; what
+// fails then is raised as Error (kPdfNotWrittenError when the file was not written).
+void SaveAsPdf();
+
 }  // namespace quillo

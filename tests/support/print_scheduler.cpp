@@ -180,8 +180,9 @@ std::vector<std::filesystem::path> PrintScheduler::WaitForJobs(std::size_t n,
     auto jobs = SavedJobs();
     const int pending = PendingJobs();
     if (jobs.size() >= n && pending == 0) return jobs;
-    // Jobs that ended without a file (aborted, cancelled) will not bring one later.
-    if (pending == 0 && EndedJobs() >= static_cast<int>(n)) return jobs;
+    // Jobs that ended without a file (aborted, cancelled) will not bring one later. The
+    // files are read again: a job may have ended since they were first read.
+    if (pending == 0 && EndedJobs() >= static_cast<int>(n)) return SavedJobs();
     if (std::chrono::steady_clock::now() >= deadline) return jobs;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -76,7 +76,7 @@ constexpr const char* kA4Landscape = "842 x 595";
 TEST_F(Printing, TheExampleJobPrintsAsOneJobPageForPageAsRendered) {
   CopyExampleJob();
   const ProgramRun run = RunIn(QUILLO_PROGRAM);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const auto jobs = scheduler_.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
@@ -128,7 +128,7 @@ TEST_F(Printing, EveryDocumentIsOneJobAtItsOwnPaperSize) {
 
 TEST_F(Printing, ATextWithoutTheRtfOpeningStillPrintsOnePage) {
   const ProgramRun run = RunIn(QUILLO_PROGRAM);  // no job files at all
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
   const auto jobs = scheduler_.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
   EXPECT_EQ(ReadPdfFacts(jobs[0]).pageSizes.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(Printing, AnEngineLibraryThatCannotBeLoadedEndsTheRun) {
 TEST_F(Printing, AnEngineWithoutItsPrintFunctionIsReportedAndLeavesNoJob) {
   CopyExampleJob();
   const ProgramRun run = RunIn(QUILLO_PROGRAM, "", "QUILLO_ENGINE_LIBRARY=" ENGINE_WITHOUT_MERGE);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "quillo: Hiba a PrintDocument f\xC3\xBCggv\xC3\xA9nyben: " ENGINE_WITHOUT_MERGE
                         ": undefined symbol: TerMergePrintVB\n");
   ExpectNoJob();
@@ -193,7 +193,8 @@ TEST_F(Printing, AnEngineWithoutItsPrintFunctionIsReportedAndLeavesNoJob) {
 
 TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
   CopyExampleJob();
-  ASSERT_EQ(RunIn(QUILLO_PROGRAM).status, 0);
+  const ProgramRun printed = RunIn(QUILLO_PROGRAM);
+  ASSERT_EQ(printed.status, 0) << printed.errors;
   ASSERT_EQ(scheduler_.WaitForJobs(1).size(), 1u);
   EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print --printer " + scheduler_.QueueName()).status, 0);
   const auto jobs = scheduler_.WaitForJobs(2);
