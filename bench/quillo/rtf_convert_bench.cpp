@@ -3,13 +3,23 @@
 //
 //   quillo_rtf_bench --benchmark_filter='Body|Scan'     paragraphs: 1, 10, 100 MB
 //   quillo_rtf_bench --benchmark_filter=Table            tables: 1,000 to 100,000 rows
+//   quillo_rtf_bench --benchmark_filter='Body/1$|Hostile'    hostile markup against 1 MB of text
 //   /usr/bin/time -v quillo_rtf_bench --benchmark_filter='ConvertBody/100$'   peak memory
+//
+// Bound for the hostile bodies of 1 MB (1024 KB): each must convert within 3 times
+// BM_ConvertBody/1 and be checked within 3 times BM_CheckBody/1. They are one line of a
+// command without its "]" ("[TAB", "[FS", "[LC", or "[TD" as a table row), whose every
+// argument runs to the end of the line, and a table whose "[TABLE" argument, half the
+// body, gives the borders of every cell. Work that reads such an argument again for
+// every command, row or cell grows with the square of the body: a minute for 1 MB.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "quillo/markup/check_markup.h"
 #include "quillo/rtf/formatting_state.h"
 #include "quillo/rtf/rtf_document.h"
 
@@ -68,6 +78,28 @@ std::string ResultTable(size_t rows) {
   return body;
 }
 
+std::string Repeated(std::string_view piece, size_t bytes) {
+  std::string out;
+  out.reserve(bytes + piece.size());
+  while (out.size() < bytes) out += piece;
+  return out;
+}
+
+std::string HostileBody(std::string_view kind, size_t bytes) {
+  if (kind == "[TD") return "[TABLE]\r\n[TR]" + Repeated(kind, bytes) + "[/TR]\r\n[/TABLE]\r\n";
+  if (kind == "[TABLE")
+    return "[TABLE" + std::string(bytes / 2, ' ') + "rb]\r\n" +
+           Repeated("[TR][TD10]x[/TD][TD]y[/TD][/TR]\r\n", bytes / 2) + "[/TABLE]\r\n";
+  return Repeated(kind, bytes);
+}
+
+const std::string& CachedHostile(std::string_view kind, size_t kilobytes) {
+  static std::map<std::pair<std::string, size_t>, std::string> bodies;
+  auto [it, added] = bodies.try_emplace({std::string(kind), kilobytes});
+  if (added) it->second = HostileBody(kind, kilobytes * 1024);
+  return it->second;
+}
+
 const std::string& CachedBody(size_t megabytes) {
   static std::map<size_t, std::string> bodies;
   auto [it, added] = bodies.try_emplace(megabytes);
@@ -114,7 +146,37 @@ void BM_ConvertTable(benchmark::State& state) {
   Convert(state, CachedTable(static_cast<size_t>(state.range(0))));
 }
 
+void Check(benchmark::State& state, const std::string& markup) {
+  for (auto _ : state) {
+    const quillo::MarkupCheckResult result = quillo::CheckMarkupText(markup);
+    benchmark::DoNotOptimize(result.log.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(markup.size()));
+}
+
+void BM_CheckBody(benchmark::State& state) { Check(state, CachedBody(static_cast<size_t>(state.range(0)))); }
+
+// Range: kilobytes of the body.
+void BM_ConvertHostile(benchmark::State& state, std::string_view kind) {
+  Convert(state, CachedHostile(kind, static_cast<size_t>(state.range(0))));
+}
+
+void BM_CheckHostile(benchmark::State& state, std::string_view kind) {
+  Check(state, CachedHostile(kind, static_cast<size_t>(state.range(0))));
+}
+
 BENCHMARK(BM_ConvertBody)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBody)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertHostile, Tab, "[TAB")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertHostile, FontSize, "[FS")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertHostile, LeadingChar, "[LC")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertHostile, CellInTable, "[TD")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConvertHostile, TableArgument, "[TABLE")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckHostile, Tab, "[TAB")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckHostile, FontSize, "[FS")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckHostile, LeadingChar, "[LC")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckHostile, CellInTable, "[TD")->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckHostile, TableArgument, "[TABLE")->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanCRLF)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

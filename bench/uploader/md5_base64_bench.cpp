@@ -30,6 +30,9 @@ std::string PseudoRandomBytes(std::size_t size) {
 
 std::string BinaryPath(int mib) { return dataDir + "/data-" + std::to_string(mib) + "M.bin"; }
 std::string Base64Path(int mib) { return dataDir + "/data-" + std::to_string(mib) + "M.b64"; }
+// The uploader writes only regular files (a device under the name is refused), so the output
+// is a real file, replaced on every round as the uploader replaces its files.
+std::string OutputPath() { return dataDir + "/bench-output.tmp"; }
 
 // Plain data of each size, loaded once and shared by all rows.
 const std::string& Plain(int mib) {
@@ -80,12 +83,12 @@ void Md5File(benchmark::State& state) {
   CountPlainBytes(state, mib);
 }
 
-// File to file, as "base64 -w0 in > /dev/null" does.
+// File to file, the output flushed and renamed into place as the uploader writes it.
 void Base64EncodeFile(benchmark::State& state) {
   const int mib = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const std::string text = uploader::ReadFileContent(BinaryPath(mib), false);
-    uploader::WriteFileContent("/dev/null", uploader::Base64Encode(text), false);
+    uploader::WriteFileContent(OutputPath(), uploader::Base64Encode(text), false);
   }
   CountPlainBytes(state, mib);
 }
@@ -94,7 +97,7 @@ void Base64DecodeFile(benchmark::State& state) {
   const int mib = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const std::string text = uploader::ReadFileContent(Base64Path(mib), false);
-    uploader::WriteFileContent("/dev/null", uploader::Base64Decode(text), false);
+    uploader::WriteFileContent(OutputPath(), uploader::Base64Decode(text), false);
   }
   CountPlainBytes(state, mib);
 }

@@ -6,7 +6,9 @@
 #
 # coreutils is timed with hyperfine as whole processes (start-up, reading the file, writing
 # to /dev/null). Our "memory" rows time the function alone on data already in memory; our
-# "file" rows read the same file and write the result to /dev/null, as the processes do.
+# "file" rows read the same file and write the result into a file beside it, flushed to the
+# disk and renamed into place as the uploader writes its files (it refuses /dev/null), so
+# they do more than the processes do.
 # coreutils base64 wraps lines at 76 characters unless -w0; -w0 gives our exact output, so
 # that is the one compared; the wrapping default is listed for reference.
 set -euo pipefail

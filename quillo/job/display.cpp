@@ -1,26 +1,13 @@
 #include "quillo/job/display.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "platform/files/display.h"
 
 namespace quillo {
 
-namespace {
-
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
+// A Qt platform named without a display does not count: quillo then runs offscreen and
+// still prints, where a platform that cannot start would end the program.
 bool HasDisplay() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  // Neither platform shows anything; "minimal" has no fonts for the engine either.
-  if (platform != nullptr &&
-      (std::string_view(platform) == "offscreen" || std::string_view(platform) == "minimal"))
-    return false;
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+  return platform::HasDisplay(platform::CurrentDisplayEnvironment(), platform::NamedPlatform::NeedsADisplay);
 }
 
 }  // namespace quillo

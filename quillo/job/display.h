@@ -3,9 +3,10 @@
 
 namespace quillo {
 
-// False when QT_QPA_PLATFORM is "offscreen" or "minimal" or neither DISPLAY nor
-// WAYLAND_DISPLAY is set; then every message goes to standard error and nothing waits
-// for a user.
+// False when QT_QPA_PLATFORM names "offscreen" or "minimal" (options and further platforms
+// after it aside; "minimal" has no fonts for the engine either) or neither DISPLAY nor
+// WAYLAND_DISPLAY is set; then every message goes to standard error and nothing waits for a
+// user.
 bool HasDisplay();
 
 }  // namespace quillo

@@ -20,9 +20,8 @@ inline constexpr std::string_view kBodyFile = "print.txt";
 inline constexpr std::string_view kResultFile = "print.rtf";
 
 // The file of the folder with that name regardless of letter case (files arrive from
-// DOS as PRINT.TXT or Print.txt). An exact match wins; among other matches the smallest
-// name in byte order, so the choice does not depend on the directory's order. Without
-// any match, folder / name, which then fails to open with the system's description.
+// DOS as PRINT.TXT or Print.txt), as platform::FindFileIgnoringCase finds it. Without any
+// match, folder / name, which then fails to open with the system's description.
 std::filesystem::path FindJobFile(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace quillo

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "quillo/job/windows1250.h"
+#include "platform/files/windows1250.h"
 
 namespace quillo {
 
@@ -30,7 +30,7 @@ std::string JoinLines(std::string_view text) {
 std::string MessageLine(std::string_view text) {
   std::string line(kMessageCaption);
   line += ": ";
-  line += Windows1250ToUtf8(JoinLines(text));
+  line += platform::Windows1250ToUtf8(JoinLines(text));
   line += '\n';
   return line;
 }

@@ -5,14 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "quillo/job/windows1250.h"
+#include "platform/files/windows1250.h"
 
 namespace quillo {
 
 QString Windows1250ToQString(std::string_view text) {
   QString result;
   result.reserve(static_cast<qsizetype>(text.size()));
-  for (const char c : text) result.append(QChar(Windows1250ToUnicode(static_cast<unsigned char>(c))));
+  for (const char c : text)
+    result.append(QChar(platform::Windows1250ToUnicode(static_cast<unsigned char>(c))));
   return result;
 }
 

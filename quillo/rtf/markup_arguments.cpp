@@ -1,5 +1,9 @@
 #include "quillo/rtf/markup_arguments.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 #include "quillo/rtf/units.h"
 
 namespace quillo {
@@ -13,6 +17,47 @@ void AddDigit(int64_t& value, char digit) {
   constexpr int64_t kSaturated = 1'000'000;
   if (value < kSaturated) value = value * 10 + (digit - '0');
 }
+
+// The digits of one stretch of text, kept only as far as joining it to the stretch after
+// it needs: any value above 16 bits reads as kOver, and a digit count of kLongCount or
+// more pushes any non-zero value in front of it above 16 bits.
+class DigitRun {
+ public:
+  void Add(char digit) {
+    m_Any = true;
+    m_Value = std::min(m_Value * 10 + (digit - '0'), kOver);
+    m_Count = std::min(m_Count + 1, kLongCount);
+  }
+
+  // This stretch directly followed by `after`.
+  DigitRun FollowedBy(const DigitRun& after) const {
+    if (!after.m_Any) return *this;
+    if (!m_Any) return after;
+    constexpr std::array<int64_t, kLongCount> kPowersOfTen = {1, 10, 100, 1'000, 10'000};
+    DigitRun joined = after;
+    joined.m_Count = std::min(m_Count + after.m_Count, kLongCount);
+    // Leading zeros add nothing; anything else is shifted left by the digits after it.
+    if (m_Value != 0)
+      joined.m_Value =
+          after.m_Count >= kLongCount
+              ? kOver
+              : std::min(m_Value * kPowersOfTen[static_cast<size_t>(after.m_Count)] + after.m_Value, kOver);
+    return joined;
+  }
+
+  std::optional<int16_t> Value() const {
+    if (!m_Any) return std::nullopt;
+    return ClampToInt16(m_Value);
+  }
+
+ private:
+  static constexpr int64_t kOver = int64_t{std::numeric_limits<int16_t>::max()} + 1;
+  static constexpr int kLongCount = 5;
+
+  bool m_Any = false;
+  int64_t m_Value = 0;
+  int m_Count = 0;
+};
 
 }  // namespace
 
@@ -32,6 +77,25 @@ std::optional<int16_t> CollectDigits(std::string_view argument) {
   }
   if (!any) return std::nullopt;
   return ClampToInt16(value);
+}
+
+std::vector<std::optional<int16_t>> CollectDigitsOfArguments(std::string_view text,
+                                                             std::span<const size_t> starts) {
+  std::vector<std::optional<int16_t>> values(starts.size());
+  DigitRun following;  // the argument of the next start
+  for (size_t i = starts.size(); i-- > 0;) {
+    const bool last = i + 1 == starts.size();
+    const size_t next = last ? text.size() : std::min(starts[i + 1], text.size());
+    DigitRun run;
+    size_t at = std::min(starts[i], text.size());
+    for (; at < next && text[at] != ']'; ++at)
+      if (IsDigit(text[at])) run.Add(text[at]);
+    // No "]" before the next start: this argument runs on through the next one.
+    if (at == next && !last) run = run.FollowedBy(following);
+    following = run;
+    values[i] = run.Value();
+  }
+  return values;
 }
 
 std::optional<int16_t> CollectSignedDigits(std::string_view argument) {

@@ -167,15 +167,17 @@ void RTFParagraph::ApplyIndents(const CommandPositions& at) {
 
 void RTFParagraph::CollectTabStops(const CommandPositions& at) {
   const std::string_view text = m_Text;
-  for (size_t after : at.tabs) AddTabStop(text.substr(after));
+  const std::vector<std::optional<int16_t>> positions = CollectDigitsOfArguments(text, at.tabs);
+  for (size_t i = 0; i < at.tabs.size(); ++i) AddTabStop(text.substr(at.tabs[i], 2), positions[i]);
 }
 
-// `command` is the text after "[TAB". A second stop at a position already taken is
-// dropped, whatever its alignment or leader: a paragraph holds one stop per position.
-void RTFParagraph::AddTabStop(std::string_view command) {
+// `head` is up to two characters after "[TAB", `position` the digits of its argument. A
+// second stop at a position already taken is dropped, whatever its alignment or leader:
+// a paragraph holds one stop per position.
+void RTFParagraph::AddTabStop(std::string_view head, std::optional<int16_t> position) {
   RTFTabulator tab;
-  if (!command.empty()) {
-    switch (command[0]) {
+  if (!head.empty()) {
+    switch (head[0]) {
       case 'R':
         tab.m_Tabalign = 1;
         break;
@@ -189,8 +191,8 @@ void RTFParagraph::AddTabStop(std::string_view command) {
         break;
     }
   }
-  if (command.size() > 1 && !(command[1] >= '0' && command[1] <= '9')) tab.m_TabChar = command.substr(1, 1);
-  if (const auto position = CollectDigits(ArgumentUpToBracket(command, 0))) tab.TabPosition(*position);
+  if (head.size() > 1 && !(head[1] >= '0' && head[1] <= '9')) tab.m_TabChar = head.substr(1, 1);
+  if (position) tab.TabPosition(*position);
 
   if (HasTabAt(tab.TabPosition()) || m_Tabs.size() >= kMaxTabStops) return;
   m_Tabs.push_back(std::move(tab));

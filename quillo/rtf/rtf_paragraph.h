@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,7 @@ class RTFParagraph {
   void ApplyIndents(const CommandPositions& at);
   void CollectTabStops(const CommandPositions& at);
   void ApplyListIndent();
-  void AddTabStop(std::string_view command);
+  void AddTabStop(std::string_view head, std::optional<int16_t> position);
   bool HasTabAt(int32_t lPositionMM) const;
   void NoteTabTaken(int32_t lPositionMM);
   void BuildParagraphDefinition();

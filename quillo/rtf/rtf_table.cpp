@@ -21,6 +21,7 @@ constexpr std::string_view kRowKeep = "\\trkeep";
 
 void RTFTable::DefaultBorderType(std::string_view sType) {
   m_DefaultBorderType.assign(sType);
+  m_DefaultBorderBits = BorderBits(sType);
   // Every digit counts, wherever it stands: " 1 B 5" is 15 mm.
   m_CellMargin = CollectDigits(sType).value_or(0);
 }
@@ -85,7 +86,7 @@ void RTFTable::SplitRows(std::string_view text, const TableTagIndex& tags) {
     RTFTableRow row;
     row.LI = LI;
     row.Indent(m_CellMargin);
-    row.DefaultBorder(m_DefaultBorderType);
+    row.DefaultBorderBits(m_DefaultBorderBits);
     row.Fonts = Fonts;
     row.NestLevel(NestLevel());
     row.RowText(text.substr(at, end - at), tags);

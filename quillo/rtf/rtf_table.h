@@ -71,6 +71,7 @@ class RTFTable {
   void InsertRowKeeps();
 
   std::string m_DefaultBorderType;
+  int16_t m_DefaultBorderBits = 0;
   int16_t m_Align = 0;
   std::string m_TableCode;
   std::string m_TableRTFText;

@@ -19,36 +19,37 @@ constexpr std::string_view kCRLF = "\r\n";
 
 }  // namespace
 
-RTFTableCell::RTFTableCell() = default;
-RTFTableCell::~RTFTableCell() = default;
-
-void RTFTableCell::Border(std::string_view sBorder) {
-  m_BorderValue = 0;
+int16_t BorderBits(std::string_view sBorder) {
+  int16_t bits = 0;
   for (char c : sBorder) {
     switch (UpperCase1250(c)) {
       case 'R':
-        m_BorderValue |= kBorderRight;
+        bits |= kBorderRight;
         break;
       case 'T':
-        m_BorderValue |= kBorderTop;
+        bits |= kBorderTop;
         break;
       case 'L':
-        m_BorderValue |= kBorderLeft;
+        bits |= kBorderLeft;
         break;
       case 'B':
-        m_BorderValue |= kBorderBottom;
+        bits |= kBorderBottom;
         break;
       case 'N':
-        m_BorderValue |= kBorderNone;
+        bits |= kBorderNone;
         break;
       case 'A':
-        m_BorderValue |= kBorderAll;
+        bits |= kBorderAll;
         break;
       default:
         break;
     }
   }
+  return bits;
 }
+
+RTFTableCell::RTFTableCell() = default;
+RTFTableCell::~RTFTableCell() = default;
 
 void RTFTableCell::CellWidth(int16_t iWidth) {
   m_CellWidth = iWidth;

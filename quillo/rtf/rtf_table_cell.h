@@ -25,6 +25,10 @@ enum : int16_t {
   kBorderAll = 32
 };
 
+// The bits of border letters R, T, L, B, N, A in any case; every other character is
+// ignored. Not yet normalised (RTFTableCell::RefreshCell does that).
+int16_t BorderBits(std::string_view sBorder);
+
 // Owns the cell's paragraphs and nested tables. Order of calls (the row's): Border,
 // CellWidth, Fonts, NestLevel, CellText (splits and converts the content at once, with
 // the running formatting state), Indent, RefreshCell; then read CellDefinition (border
@@ -39,7 +43,7 @@ class RTFTableCell {
   const RTFFontTable* Fonts = nullptr;
 
   // Letters R, T, L, B, N, A in any case; every other character is ignored.
-  void Border(std::string_view sBorder);
+  void Border(std::string_view sBorder) { m_BorderValue = BorderBits(sBorder); }
   int16_t BorderValue() const { return m_BorderValue; }
 
   void CellWidth(int16_t iWidth);
@@ -69,6 +73,8 @@ class RTFTableCell {
   friend class RTFTableRow;
   // As CellText without composing: the row composes every cell once its margin is set.
   void ReadCellText(std::string_view sText, const TableTagIndex& tags);
+  // As Border, with the bits of letters already read.
+  void BorderValue(int16_t bits) { m_BorderValue = bits; }
 
   struct Item {
     std::unique_ptr<RTFParagraph> paragraph;

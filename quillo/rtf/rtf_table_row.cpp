@@ -55,9 +55,11 @@ void RTFTableRow::SplitCells(std::string_view text, const TableTagIndex& tags) {
       else
         border += UpperCase1250(c);
     }
-    if (IsBlank(border)) border = m_DefaultBorder;
     auto cell = std::make_unique<RTFTableCell>();
-    cell->Border(border);
+    if (IsBlank(border))
+      cell->BorderValue(m_DefaultBorderBits);
+    else
+      cell->Border(border);
     cell->CellWidth(CollectDigits(width).value_or(0));
 
     at = argumentEnd + 1;

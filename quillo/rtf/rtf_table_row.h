@@ -26,8 +26,8 @@ class RTFTableRow {
   void Indent(int16_t iValue) { m_Indent = iValue; }
   int16_t Indent() const { return m_Indent; }
 
-  void DefaultBorder(std::string_view sBorder) { m_DefaultBorder = sBorder; }
-  const std::string& DefaultBorder() const { return m_DefaultBorder; }
+  // Border letters for the cells that give none of their own.
+  void DefaultBorder(std::string_view sBorder) { m_DefaultBorderBits = BorderBits(sBorder); }
 
   // Set once; 0 (never set) reads as 1.
   void NestLevel(int16_t iNest) {
@@ -52,6 +52,9 @@ class RTFTableRow {
  private:
   friend class RTFTable;
   void SplitCells(std::string_view text, const TableTagIndex& tags);
+  // As DefaultBorder, with the letters already read: a table reads its long "[TABLE"
+  // argument once, not once for every row and cell.
+  void DefaultBorderBits(int16_t bits) { m_DefaultBorderBits = bits; }
   // Rebuilds RowDefinition only: what a changed width or the first-cell mark can alter,
   // since composing a cell again with the same margin gives the same text.
   void BuildRowDefinition();
@@ -61,7 +64,7 @@ class RTFTableRow {
   std::string m_RowText;
   std::string m_RowRTFText;
   std::string m_RowDefinition;
-  std::string m_DefaultBorder;
+  int16_t m_DefaultBorderBits = 0;
   int16_t m_Indent = 0;
   int16_t m_NestLevel = 0;
 };

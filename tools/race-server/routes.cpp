@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -49,6 +50,34 @@ void SendEndlessBody(httplib::Response& response) {
   });
 }
 
+void SendTrickle(httplib::Response& response, std::string answer, int seconds) {
+  auto shared = std::make_shared<std::string>(std::move(answer));
+  const auto trickleEnd = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  response.set_content_provider(
+      shared->size(), kTextType,
+      [shared, trickleEnd, seconds](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (std::chrono::steady_clock::now() < trickleEnd && length > 1) {
+          std::this_thread::sleep_for(std::chrono::seconds(1));
+          return sink.write(shared->data() + offset, std::min<std::size_t>(2, length - 1));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        return false;  // drops the connection
+      });
+}
+
+// 1 KB every eighth of a second: 8 KB a second.
+constexpr std::size_t kSteadySliceBytes = 1024;
+constexpr std::chrono::milliseconds kSteadySliceInterval{125};
+
+void SendSteadily(httplib::Response& response, std::string answer) {
+  auto shared = std::make_shared<std::string>(std::move(answer));
+  response.set_content_provider(
+      shared->size(), kTextType, [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(kSteadySliceInterval);
+        return sink.write(shared->data() + offset, std::min(kSteadySliceBytes, length));
+      });
+}
+
 // Answers with text, bent by the configured misbehaviour.
 void Answer(const ServerConfig& config, httplib::Response& response, std::string text) {
   switch (config.misbehaviour) {
@@ -64,6 +93,12 @@ void Answer(const ServerConfig& config, httplib::Response& response, std::string
       return;
     case Misbehaviour::kEndlessBody:
       SendEndlessBody(response);
+      return;
+    case Misbehaviour::kTrickle:
+      SendTrickle(response, std::move(text), config.delaySeconds);
+      return;
+    case Misbehaviour::kSteady:
+      SendSteadily(response, std::move(text));
       return;
     case Misbehaviour::kNone:
     case Misbehaviour::kSpoiltChecksum:
@@ -98,6 +133,8 @@ std::optional<Misbehaviour> ParseMisbehaviour(const std::string& name) {
   if (name == "slow") return Misbehaviour::kSlow;
   if (name == "close-mid-body") return Misbehaviour::kCloseMidBody;
   if (name == "endless-body") return Misbehaviour::kEndlessBody;
+  if (name == "trickle") return Misbehaviour::kTrickle;
+  if (name == "steady") return Misbehaviour::kSteady;
   return std::nullopt;
 }
 

@@ -20,6 +20,9 @@ enum class Misbehaviour {
   kSlow,            // every answer waits delaySeconds before its first byte
   kCloseMidBody,    // every answer announces its length, sends half and closes the connection
   kEndlessBody,     // every answer is a chunked body that never ends
+  kTrickle,         // every answer announces its length, sends two bytes a second (never its last)
+                    // for delaySeconds, then falls silent as long again and drops the connection
+  kSteady,          // every answer goes out at a steady 8 KB a second
 };
 
 std::optional<Misbehaviour> ParseMisbehaviour(const std::string& name);

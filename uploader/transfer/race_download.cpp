@@ -1,13 +1,13 @@
 #include "uploader/transfer/race_download.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "uploader/transfer/data_set.h"
 #include "uploader/transfer/race_identifier.h"
 #include "uploader/transfer/transfer_messages.h"
 #include "uploader/transfer/working_files.h"
+#include "uploader/util/file_set.h"
 #include "uploader/util/md5.h"
 #include "uploader/util/message_box.h"
 #include "uploader/util/utils.h"
@@ -24,28 +24,28 @@ std::vector<HttpHeader> DownloadHeaders() {
   };
 }
 
-void WriteWorkingFile(std::string_view name, const std::string& content) {
-  WriteFileContent(WorkingFileForWriting(name), content, false);
+FileToReplace WorkingFile(std::string_view name, std::string_view content) {
+  return {WorkingFileForWriting(name), content};
 }
 
-// Consumes the decoded data set: the body is cut out of it in place, so a large set is not
-// held twice.
-void StoreDataSet(std::string dataSet) {
+// The files of one download are replaced as one set: a full disk or a failing file leaves
+// the old set whole instead of a new n_teljes.txt beside an old n_csucs.txt.
+void StoreDataSet(const std::string& dataSet) {
   const DataSetPieces pieces = SplitDataSet(dataSet);
-  WriteWorkingFile("n_teljes.txt", dataSet);
   // With one separator the checksum is just as missing as with none; saying nothing would let
   // the user take stale files for fresh ones.
   if (pieces.separators < 2) {
+    WriteFileSet({WorkingFile("n_teljes.txt", dataSet)});
     Messages().Show(std::string(kChecksumNotFound));
     return;
   }
   const bool checksumHolds = MD5().DigestStrToHexStr(pieces.covered) == pieces.checksum;
-  std::string top(pieces.top);
   if (checksumHolds || Messages().AskYesNo(std::string(kChecksumMismatch))) {
-    dataSet.resize(pieces.body.size());
-    WriteWorkingFile("n_torzs.txt", dataSet);
+    WriteFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_torzs.txt", pieces.body),
+                  WorkingFile("n_csucs.txt", pieces.top)});
+  } else {
+    WriteFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_csucs.txt", pieces.top)});
   }
-  WriteWorkingFile("n_csucs.txt", top);
 }
 
 std::string FetchAnswer(const std::string& userName, const std::string& password,
@@ -79,9 +79,9 @@ void StoreDownloadAnswer(std::string answer) {
     Messages().Show(std::string(kEmptyResponse));
     return;
   }
-  std::string dataSet = Base64Decode(encoded);
+  const std::string dataSet = Base64Decode(encoded);
   std::string().swap(answer);
-  StoreDataSet(std::move(dataSet));
+  StoreDataSet(dataSet);
 }
 
 void DownloadRace(const std::string& userName, const std::string& password, const std::string& commandLine,

@@ -1,7 +1,8 @@
 #pragma once
 // Download of one race's data set into the working directory: "n_teljes.txt" (the whole set),
 // "n_torzs.txt" (the body, once its checksum holds or the user accepts it) and "n_csucs.txt"
-// (the top). A "downloadstream.txt" in the working directory stands in for the server's answer.
+// (the top), replaced as one set: when one of them cannot be written, none is replaced. A
+// "downloadstream.txt" in the working directory stands in for the server's answer.
 #include <string>
 #include <string_view>
 

@@ -115,11 +115,20 @@ void ConfigureLimits(CURL* handle, const TransportOptions& options) {
 void ConfigureConnection(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+// A 307 or 308 makes libcurl send the body again to wherever the Location points: with the
+// upload, the password would go to another host. Only a GET, which carries no body, follows.
+void ConfigureRedirects(CURL* handle, const HttpRequest& request) {
+  if (request.method != "GET") {
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    return;
+  }
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
 }
 
 void ConfigureMethod(CURL* handle, const HttpRequest& request) {
@@ -155,6 +164,7 @@ std::string SendRequest(const HttpRequest& request, const TransportOptions& opti
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   ConfigureMethod(easy, request);
   ConfigureConnection(easy);
+  ConfigureRedirects(easy, request);
   ConfigureLimits(easy, options);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);

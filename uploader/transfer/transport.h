@@ -2,7 +2,9 @@
 // The HTTP transport: one synchronous request per transfer on its own libcurl easy handle.
 // The environment's proxy settings apply (http_proxy, https_proxy, no_proxy), certificates are
 // checked, and the HTTP status is not examined: the body of any answer, an error page included,
-// goes back to the caller.
+// goes back to the caller. A GET follows redirects; a POST never does, so its body, which carries
+// the password, goes to the URL given and nowhere else, and a 3xx answer's body comes back like
+// any other answer.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,13 +16,14 @@ namespace uploader {
 // 256 MB: larger answers are refused while they arrive, before they can exhaust memory.
 inline constexpr std::uint64_t kDefaultMaxResponseBytes = 256ull * 1024 * 1024;
 
-// Limits of one request. The defaults are those of the component the transport replaces;
-// tests shorten them.
+// Limits of one request; tests shorten them.
 struct TransportOptions {
   long connectTimeoutSeconds = 60;
-  // The transfer fails when fewer than lowSpeedLimitBytes per second arrive for this long.
-  long lowSpeedTimeSeconds = 30;
-  long lowSpeedLimitBytes = 1;
+  // A transfer that moves fewer than lowSpeedLimitBytes a second (both directions together) for
+  // lowSpeedTimeSeconds ends as a time-out, so a server that stalls or trickles cannot hold the
+  // window for ever; a slow line that keeps above the limit is never cut.
+  long lowSpeedTimeSeconds = 60;
+  long lowSpeedLimitBytes = 1024;
   std::uint64_t maxResponseBytes = kDefaultMaxResponseBytes;
 };
 

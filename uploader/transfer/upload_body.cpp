@@ -5,6 +5,7 @@
 
 #include "uploader/transfer/transfer_messages.h"
 #include "uploader/transfer/working_files.h"
+#include "uploader/util/file_set.h"
 #include "uploader/util/md5.h"
 #include "uploader/util/message_box.h"
 #include "uploader/util/utils.h"
@@ -17,10 +18,6 @@ constexpr char kEndOfFile = 26;
 // A file the upload requires; its absence surfaces as the read error of its usual name.
 std::string ReadRaceFile(std::string_view name) {
   return ReadFileContent(FindWorkingFile(name).value_or(std::string(name)), false);
-}
-
-void WriteWorkingFile(std::string_view name, const std::string& content) {
-  WriteFileContent(WorkingFileForWriting(name), content, false);
 }
 
 }  // namespace
@@ -52,9 +49,11 @@ std::string BuildUploadBody(const std::string& userName, const std::string& pass
     const std::string kateg = ReadRaceFile("N_KATEG.TXT");
     payload = BuildPayload(userName, password, vers, vszam, kateg);
   }
-  WriteWorkingFile("md5base.txt", payload);
   const std::string checksum = MD5().DigestStrToHexStr(payload);
-  WriteWorkingFile("md5.txt", checksum);
+  // md5base.txt holds the password in clear: for its owner's eyes only. The two side files
+  // go together, so md5.txt is always the checksum of the md5base.txt beside it.
+  WriteFileSet({{WorkingFileForWriting("md5base.txt"), payload, FileAccess::OwnerOnly},
+                {WorkingFileForWriting("md5.txt"), checksum}});
   payload += checksum;
   return Base64Encode(payload);
 }

@@ -14,7 +14,8 @@ std::string BuildPayload(std::string_view userName, std::string_view password, s
                          std::string_view vszam, std::string_view kateg);
 
 // Reads "N_VERS.TXT", "N_VSZAM.TXT" and "N_KATEG.TXT" from the working directory (any letter
-// case), writes "md5base.txt" (P) and "md5.txt" (its checksum) and returns the request body.
+// case), writes "md5base.txt" (P, readable by its owner only) and "md5.txt" (its checksum) as
+// one set and returns the request body.
 // Without "N_VERS.TXT" it shows a message and returns an empty text, writing nothing. Throws
 // uploader::Error when another file cannot be read or written.
 std::string BuildUploadBody(const std::string& userName, const std::string& password);

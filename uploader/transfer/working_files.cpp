@@ -1,16 +1,14 @@
 #include "uploader/transfer/working_files.h"
 
-#include <filesystem>
-
-#include "uploader/util/find_file.h"
+#include "platform/files/find_file.h"
 
 namespace uploader {
 
 // The bare name, not "./name": file error messages show it as the user knows it.
 std::optional<std::string> FindWorkingFile(std::string_view name) {
-  const std::optional<std::string> path = FindFileIgnoringCase(".", name);
+  const auto path = quillo::platform::FindFileIgnoringCase({}, name);
   if (!path) return std::nullopt;
-  return std::filesystem::path(*path).filename().string();
+  return path->string();
 }
 
 std::string WorkingFileForWriting(std::string_view name) {

@@ -7,8 +7,10 @@
 
 namespace uploader {
 
-// The regular file in the working directory whose name equals name ignoring ASCII case; an exact
-// match wins, and among several other matches the first in byte order. Empty when none exists.
+// The file in the working directory whose name equals name ignoring ASCII case; an exact match
+// wins, and among several other matches the first in byte order. Folders do not count; any
+// other entry does, so that reading or replacing a FIFO or device reports what it is. Empty
+// when none exists.
 std::optional<std::string> FindWorkingFile(std::string_view name);
 
 // The file to write for name: the existing one found by FindWorkingFile, so that a file is

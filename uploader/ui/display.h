@@ -3,6 +3,8 @@
 // window on a platform nobody sees would wait for a click forever.
 #include <string_view>
 
+#include "platform/files/display.h"
+
 namespace uploader {
 
 // Printed on standard error (UTF-8) when there is no display.
@@ -10,14 +12,8 @@ inline constexpr std::string_view kNoDisplayMessage =
     "uploader: nincs grafikus megjelen\xC3\xADt\xC5\x91 (DISPLAY vagy WAYLAND_DISPLAY), "
     "az ablak nem nyithat\xC3\xB3 meg.";
 
-// The environment variables that decide it; null or empty means unset.
-struct DisplayEnvironment {
-  const char* qpaPlatform;     // QT_QPA_PLATFORM
-  const char* waylandDisplay;  // WAYLAND_DISPLAY
-  const char* x11Display;      // DISPLAY
-};
-
-DisplayEnvironment CurrentDisplayEnvironment();
+using quillo::platform::CurrentDisplayEnvironment;
+using quillo::platform::DisplayEnvironment;
 
 // A chosen Qt platform counts unless it draws nowhere (offscreen, minimal); otherwise a
 // Wayland or X11 display must be named.

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files/windows1250.h"
 #include "uploader/transfer/race_download.h"
 #include "uploader/transfer/race_upload.h"
 #include "uploader/ui/password_style.h"
@@ -22,7 +23,6 @@
 #include "uploader/ui/texts.h"
 #include "uploader/ui/transfer_busy_state.h"
 #include "uploader/ui/twips.h"
-#include "uploader/util/cp1250.h"
 #include "uploader/util/message_box.h"
 #include "uploader/util/utils.h"
 
@@ -194,7 +194,8 @@ void Form1::ChangeToDevelopmentDirectory() {
   if (folder.empty()) folder = fallback;
   if (::chdir(folder.c_str()) != 0) {
     const int number = errno;
-    throw Error(number, std::string(texts::kNoDevelopmentDirectory) + Utf8ToCp1250(folder) + "\r\n" +
+    throw Error(number, std::string(texts::kNoDevelopmentDirectory) +
+                            quillo::platform::Utf8ToWindows1250(folder) + "\r\n" +
                             std::generic_category().message(number));
   }
 }

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/files/windows1250.h"
 #include "uploader/ui/command_line.h"
 #include "uploader/ui/display.h"
 #include "uploader/ui/form1.h"
 #include "uploader/ui/qt_message_box.h"
 #include "uploader/ui/unhandled_error.h"
-#include "uploader/util/cp1250.h"
 #include "uploader/util/message_box.h"
 
 namespace {
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
   qInstallMessageHandler(previousHandler);
 
   // After QApplication has taken its own options out of argv.
-  uploader::Form1 form(uploader::Utf8ToCp1250(uploader::JoinArguments(argc, argv)));
+  uploader::Form1 form(quillo::platform::Utf8ToWindows1250(uploader::JoinArguments(argc, argv)));
   InstalledMessageBox messages(&form);
   try {
     form.Load();

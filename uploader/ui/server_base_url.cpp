@@ -1,6 +1,6 @@
 #include "uploader/ui/server_base_url.h"
 
-#include "uploader/util/find_file.h"
+#include "platform/files/find_file.h"
 #include "uploader/util/utils.h"
 
 namespace uploader {
@@ -39,9 +39,9 @@ std::string TrimServerBaseUrl(std::string_view fileText) {
 }
 
 std::string ServerBaseUrl(std::string_view configuredDefault) {
-  const auto file = FindFileIgnoringCase(".", kServerUrlFileName);
+  const auto file = quillo::platform::FindFileIgnoringCase(".", kServerUrlFileName);
   if (!file) return WithoutOneTrailingSlash(configuredDefault);
-  return TrimServerBaseUrl(ReadFileContent(*file, false));
+  return TrimServerBaseUrl(ReadFileContent(file->string(), false));
 }
 
 }  // namespace uploader

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/windows1250.h"
 #include "uploader/ui/hex_text.h"
 #include "uploader/ui/qt_text.h"
-#include "uploader/util/cp1250.h"
 #include "uploader/util/error.h"
 
 namespace uploader {
@@ -31,8 +31,8 @@ QString KeyOf(std::string_view key) {
 }
 
 Error SaveError(const std::string& path, int errnoValue) {
-  return Error(errnoValue,
-               kCannotSave + Utf8ToCp1250(path) + "\r\n" + std::generic_category().message(errnoValue));
+  return Error(errnoValue, kCannotSave + quillo::platform::Utf8ToWindows1250(path) + "\r\n" +
+                               std::generic_category().message(errnoValue));
 }
 
 // Folders we create hold the settings file only: owner access, as XDG asks of ~/.config.

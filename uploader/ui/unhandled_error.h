@@ -6,7 +6,8 @@
 
 namespace uploader {
 
-// Windows-1250 message text: a fixed heading, the error's number and its description.
+// Windows-1250 message text: a fixed heading, the error's number, the file a file error
+// concerns and the description.
 std::string UnhandledErrorText(const Error& error);
 
 }  // namespace uploader

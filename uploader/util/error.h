@@ -3,6 +3,7 @@
 // reaches main, which shows number and description and exits non-zero.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace uploader {
 
@@ -10,12 +11,16 @@ class Error : public std::runtime_error {
  public:
   // number: errno for file errors, the libcurl code for transport errors.
   // description: Windows-1250 text, as every text inside the program.
-  Error(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
+  // file: the file a file error concerns, as the program named it; empty for other errors.
+  Error(int number, const std::string& description, std::string file = {})
+      : std::runtime_error(description), number_(number), file_(std::move(file)) {}
   int Number() const { return number_; }
   std::string Description() const { return what(); }
+  const std::string& File() const { return file_; }
 
  private:
   int number_;
+  std::string file_;
 };
 
 }  // namespace uploader

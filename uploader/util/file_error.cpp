@@ -9,4 +9,8 @@ Error FileError(int errnoValue) {
   return Error(errnoValue, std::generic_category().message(errnoValue));
 }
 
+Error FileError(const quillo::platform::FileFailure& failure) {
+  return Error(failure.number, failure.description, failure.path.string());
+}
+
 }  // namespace uploader

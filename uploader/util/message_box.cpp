@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "uploader/util/cp1250.h"
+#include "platform/files/windows1250.h"
 
 namespace uploader {
 namespace {
@@ -22,7 +22,7 @@ std::string OneLine(const std::string& text) {
 }
 
 void WriteLine(const std::string& text) {
-  const std::string line = Cp1250ToUtf8(OneLine(text)) + '\n';
+  const std::string line = quillo::platform::Windows1250ToUtf8(OneLine(text)) + '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }

@@ -13,12 +13,14 @@ inline constexpr std::string_view kDefaultScrambleKey = "quiltmarshven";
 // An empty key leaves text unchanged.
 void XorScramble(std::string& text, std::string_view key);
 
-// Whole file as bytes; unscramble applies XorScramble with key. Throws Error on failure.
+// Whole file as bytes; unscramble applies XorScramble with key. Throws Error on failure,
+// naming the file; a directory, FIFO or device is refused unread.
 std::string ReadFileContent(const std::string& fileName, bool unscramble,
                             std::string_view key = kDefaultScrambleKey);
 
-// Creates or truncates the file and writes text (scrambled with key when asked), first giving
-// the owner write permission back if the file is read-only. Throws Error on failure.
+// Replaces the file atomically by one holding text (scrambled with key when asked); the new
+// file has the old one's permissions with owner write added, so a read-only file is replaced
+// too. Throws Error on failure, naming the file; the old file is then left as it was.
 void WriteFileContent(const std::string& fileName, const std::string& text, bool scramble,
                       std::string_view key = kDefaultScrambleKey);
 

@@ -10,7 +10,7 @@ namespace quillo {
 namespace {
 
 TEST(Windows1250ToQString, UsesOurTable) {
-  EXPECT_EQ(Windows1250ToQString("Hiba f\xE1jl \xF5\xDB\x81"), QString::fromUtf8("Hiba fájl őŰ\xEF\xBF\xBD"));
+  EXPECT_EQ(Windows1250ToQString("Hiba f\xE1jl \xF5\xDB\x81"), QString::fromUtf8("Hiba fájl őŰ\xC2\x81"));
 }
 
 TEST(QtMessageBox, ShowsTheTextUnderTheProgramTitleWithAnOkButton) {

@@ -4,8 +4,8 @@
 
 #include <new>
 
+#include "platform/files/windows1250.h"
 #include "quillo/job/error.h"
-#include "quillo/job/windows1250.h"
 #include "test_support.h"
 
 namespace quillo {
@@ -17,14 +17,15 @@ TEST(MessageLine, OneUtf8LinePerMessageWithLineBreaksAsSpaces) {
   EXPECT_EQ(MessageLine("a\rb\nc\r\n\r\nd"), "quillo: a b c  d\n");
 }
 
+// An undefined byte stands for the C1 control of the same value, so that it survives.
 TEST(Windows1250, HungarianLettersAndUndefinedBytes) {
   const struct {
     unsigned char byte;
     char16_t unicode;
   } cases[] = {{'A', u'A'},       {0xF5, u'\u0151'}, {0xD5, u'\u0150'}, {0xFB, u'\u0171'}, {0xDB, u'\u0170'},
-               {0xA7, u'\u00A7'}, {0x80, u'\u20AC'}, {0x81, u'\uFFFD'}, {0xFF, u'\u02D9'}, {0x00, u'\0'}};
-  for (const auto& c : cases) EXPECT_EQ(Windows1250ToUnicode(c.byte), c.unicode) << int{c.byte};
-  EXPECT_EQ(Windows1250ToUtf8("\x8A\xF5\x80"), "\xC5\xA0\xC5\x91\xE2\x82\xAC");
+               {0xA7, u'\u00A7'}, {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0xFF, u'\u02D9'}, {0x00, u'\0'}};
+  for (const auto& c : cases) EXPECT_EQ(platform::Windows1250ToUnicode(c.byte), c.unicode) << int{c.byte};
+  EXPECT_EQ(platform::Windows1250ToUtf8("\x8A\xF5\x80"), "\xC5\xA0\xC5\x91\xE2\x82\xAC");
 }
 
 TEST(RunGuarded, ShowsUnhandledErrorsAndGivesNonZeroStatus) {

@@ -12,9 +12,9 @@
 
 #include "output_test_support.h"
 #include "pdf_facts.h"
+#include "platform/files/windows1250.h"
 #include "print_scheduler.h"
 #include "quillo/job/error.h"
-#include "quillo/job/windows1250.h"
 #include "quillo/output/frm_preview.h"
 #include "quillo/output/preview_host.h"
 #include "quillo/output/save_file_dialog.h"
@@ -75,7 +75,7 @@ TEST(Preview, WithoutADisplaySaysSoAndReturns) {
   std::string buffer = test::kThreePages;
   Preview(buffer);
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(Windows1250ToUtf8(messages.texts[0]),
+  EXPECT_EQ(platform::Windows1250ToUtf8(messages.texts[0]),
             "Hiba a Preview függvényben: No display: the preview window cannot be shown");
 }
 

@@ -89,6 +89,45 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"HeaderWithoutBracket", "[TABLE\r\nx", Lines({R"(\pard \par)", R"(x\par)"})},
         // Without a line break after it, "[TABLE]" is paragraph text: a tab command at 0 mm.
         DocumentCase{"LastLineWithTableIsParagraph", "x[TABLE]", Lines({R"(\pard\tx0 x \par)"})},
+        DocumentCase{
+            "TableBordersForCellsWithoutLetters",
+            Lines({"[TABLE 1 rb]", "[TR][TD10]a[/TD][TD 20 ]b[/TD][TD30t]c[/TD][/TR]",
+                   "[TR][TD]d[/TD][TD]e[/TD][TD]f[/TD][/TR]", "[/TABLE]"}),
+            Lines(
+                {R"(\trowd\trgaph60)",
+                 R"(\clbrdrr\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\cellx567)"
+                 R"(\clbrdrr\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\cellx1701\clbrdrt\brdrs\brdrw10\cellx3402)",
+                 R"(\pard\intbl\sa57\sb57 a\cell)", R"(\pard\intbl\sa57\sb57 b\cell)",
+                 R"(\pard\intbl\sa57\sb57 c\cell)", R"(\row)", R"(\trowd\trgaph60)",
+                 R"(\clbrdrr\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\cellx567)"
+                 R"(\clbrdrr\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\cellx1701)"
+                 R"(\clbrdrr\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\cellx3402)",
+                 R"(\pard\intbl\sa57\sb57 d\cell)", R"(\pard\intbl\sa57\sb57 e\cell)",
+                 R"(\pard\intbl\sa57\sb57 f\cell)", R"(\row)"})},
+        DocumentCase{"NoBorderWinsInTableLetters",
+                     Lines({"[TABLE AN]", "[TR][TD10]a[/TD][TD10L]b[/TD][/TR]", "[/TABLE]"}),
+                     Lines({R"(\trowd\trgaph60)", R"(\cellx567\clbrdrl\brdrs\brdrw10\cellx1134)",
+                            R"(\pard\intbl a\cell)", R"(\pard\intbl b\cell)", R"(\row)"})},
+        DocumentCase{"NestedTableBordersItsOwn",
+                     Lines({"[TABLE T]", "[TR][TD10]", "[TABLE 2 L]", "[TR][TD5]b[/TD][TD5R]c[/TD][/TR]",
+                            "[/TABLE]", "[/TD][/TR]", "[/TABLE]"}),
+                     Lines({R"(\trowd\trgaph60)", R"(\clbrdrt\brdrs\brdrw10\cellx567)", R"(\pard\intbl\par)",
+                            "", "", R"(\pard\intbl\itap2\sa113\sb113 b{\nestcell{\nonesttables \par}})",
+                            R"(\pard\intbl\itap2\sa113\sb113 c{\nestcell{\nonesttables \par}})",
+                            R"({{\*\nesttableprops\trowd\trgaph60\trkeep\clbrdrl\brdrs\brdrw10\cellx283)"
+                            R"(\clbrdrr\brdrs\brdrw10\cellx566\nestrow}{\nonesttables \par}})",
+                            R"(\pard\intbl\cell)", R"(\row)"})},
+        DocumentCase{
+            "ListInCellPausedForNestedTable",
+            Lines({"[TABLE]", "[TR][TD10][LCo]a", "[TABLE]", "[TR][TD5]b[/TD][/TR]", "[/TABLE]",
+                   "c[/TD][TD10]d[/TD][/TR]", "[/TABLE]", "e"}),
+            Lines({R"(\trowd\trgaph60)", R"(\cellx567\cellx1134)",
+                   R"(\pard\intbl\fi-283\li283\tx283 \plain\f1\fs18 o\plain\f0\fs18\tab a\par)", "", "",
+                   R"(\pard\intbl\itap2 b{\nestcell{\nonesttables \par}})",
+                   R"({{\*\nesttableprops\trowd\trgaph60\trkeep\cellx283\nestrow}{\nonesttables \par}})",
+                   R"(\plain\f1\fs18 o\plain\f0\fs18\tab c\par)", R"(\pard\intbl\cell)",
+                   R"(\pard\intbl\fi-283\li283\tx283 \plain\f1\fs18 o\plain\f0\fs18\tab d\cell)", R"(\row)",
+                   R"(\pard e\par)"})},
         DocumentCase{"FontSelectedByName", "[FTcourier new]x", Lines({R"(\pard \plain\f2\fs18 x\par)"})},
         DocumentCase{
             "NestedTableDoesNotEndOuterBlock",

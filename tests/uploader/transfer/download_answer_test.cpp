@@ -8,12 +8,12 @@
 
 #include "base64.h"
 #include "digest.h"
+#include "platform/files/windows1250.h"
 #include "protocol.h"
 #include "support/escaped.h"
 #include "support/recording_messages.h"
 #include "support/working_directory.h"
 #include "uploader/transfer/race_download.h"
-#include "uploader/util/cp1250.h"
 
 namespace uploader {
 namespace {
@@ -31,7 +31,7 @@ const std::string kTop = "Verseny: \xD5szi fut\xE1s\r\n";
 // Nothing can answer here: a request would fail with a connection error.
 const std::string kNoServer = "http://127.0.0.1:1";
 
-std::string Cp(const char* utf8) { return Utf8ToCp1250(utf8); }
+std::string Cp(const char* utf8) { return quillo::platform::Utf8ToWindows1250(utf8); }
 
 class DownloadAnswerTest : public testing::Test {
  protected:

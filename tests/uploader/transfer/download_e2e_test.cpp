@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "digest.h"
+#include "platform/files/windows1250.h"
 #include "support/escaped.h"
 #include "support/race_server_process.h"
 #include "support/recording_messages.h"
 #include "support/server_data.h"
 #include "support/working_directory.h"
 #include "uploader/transfer/race_download.h"
-#include "uploader/util/cp1250.h"
 
 namespace uploader {
 namespace {
@@ -68,8 +68,8 @@ TEST_F(DownloadE2eTest, MismatchAnsweredNoKeepsBodyAndReplacesTop) {
   WriteBytes("n_torzs.txt", "old body\r\n");
   WriteBytes("n_csucs.txt", "old top\r\n");
   DownloadRace(kUser, kPassword, "download:42", server.BaseUrl());
-  EXPECT_EQ(messages.asked, std::vector<std::string>{
-                                Utf8ToCp1250("Az ellenörzőösszeg nem egyezik! Megpróbáljam a beolvasást?")});
+  EXPECT_EQ(messages.asked, std::vector<std::string>{quillo::platform::Utf8ToWindows1250(
+                                "Az ellenörzőösszeg nem egyezik! Megpróbáljam a beolvasást?")});
   EXPECT_EQ(ReadBytes("n_torzs.txt"), "old body\r\n");
   EXPECT_EQ(ReadBytes("n_csucs.txt"), kRaceTop);
 }
@@ -100,7 +100,8 @@ TEST_P(DownloadRefusalTest, ShowsErrorTextAndWritesNothing) {
   RecordingMessages messages;
   WriteBytes("n_torzs.txt", "old body");
   DownloadRace(GetParam().user, GetParam().password, GetParam().commandLine, server.BaseUrl());
-  EXPECT_EQ(messages.shown, std::vector<std::string>{Utf8ToCp1250(GetParam().shown.c_str())});
+  EXPECT_EQ(messages.shown,
+            std::vector<std::string>{quillo::platform::Utf8ToWindows1250(GetParam().shown.c_str())});
   EXPECT_EQ(ReadBytes("n_torzs.txt"), "old body");
   EXPECT_FALSE(std::filesystem::exists("n_teljes.txt"));
   EXPECT_FALSE(std::filesystem::exists("n_csucs.txt"));
@@ -123,7 +124,8 @@ TEST_F(DownloadE2eTest, ErrorPageIsDecodedAndFindsNoChecksum) {
   RecordingMessages messages;
   WriteBytes("n_torzs.txt", "old body");
   DownloadRace(kUser, kPassword, "download:42", server.BaseUrl());
-  EXPECT_EQ(messages.shown, std::vector<std::string>{Utf8ToCp1250("Az ellenörzőösszeg nem található")});
+  EXPECT_EQ(messages.shown, std::vector<std::string>{
+                                quillo::platform::Utf8ToWindows1250("Az ellenörzőösszeg nem található")});
   EXPECT_EQ(ReadBytes("n_torzs.txt"), "old body");
 }
 

@@ -50,6 +50,18 @@ class TransportErrorsTest : public testing::Test {
     }
     return Error(0, "no error");
   }
+  // Runs an upload of three small files and returns the error it raised.
+  static Error UploadError(const std::string& baseUrl, const TransportOptions& options = {}) {
+    WriteBytes("N_VERS.TXT", "v");
+    WriteBytes("N_VSZAM.TXT", "s");
+    WriteBytes("N_KATEG.TXT", "k");
+    try {
+      UploadRace(kUser, kPassword, baseUrl, options);
+    } catch (const Error& error) {
+      return error;
+    }
+    return Error(0, "no error");
+  }
   static bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
   }
@@ -95,6 +107,56 @@ TEST_F(TransportErrorsTest, SilentServerTimesOut) {
   EXPECT_TRUE(StartsWith(error.Description(), "Timeout was reached (Operation too slow."))
       << error.Description();
   EXPECT_FALSE(std::filesystem::exists("n_teljes.txt"));
+}
+
+TEST_F(TransportErrorsTest, LowSpeedDefaultsAreAKilobyteASecondOverAMinute) {
+  EXPECT_EQ(TransportOptions{}.lowSpeedLimitBytes, 1024);
+  EXPECT_EQ(TransportOptions{}.lowSpeedTimeSeconds, 60);
+}
+
+struct TrickleCase {
+  const char* name;
+  bool upload;
+};
+void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
+
+class TrickleTest : public TransportErrorsTest, public testing::WithParamInterface<TrickleCase> {};
+
+// Two bytes a second would keep a transfer alive for ever under a limit of one byte a second;
+// the transfer must end as a time-out within the window, and the files already there stay whole.
+TEST_P(TrickleTest, EndsAsTimeOut) {
+  RaceServerProcess server(data_.folder, data_.usersFile, {"--misbehave", "trickle", "--delay", "30"});
+  WriteBytes("n_torzs.txt", "old body");
+  TransportOptions options;
+  options.lowSpeedTimeSeconds = 2;
+  const Error error =
+      GetParam().upload ? UploadError(server.BaseUrl(), options) : DownloadError(server.BaseUrl(), options);
+  EXPECT_EQ(error.Number(), 28);
+  EXPECT_EQ(
+      error.Description(),
+      "Timeout was reached (Operation too slow. Less than 1024 bytes/sec transferred the last 2 seconds)");
+  EXPECT_EQ(ReadBytes("n_torzs.txt"), "old body");
+  EXPECT_FALSE(std::filesystem::exists("n_teljes.txt"));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrickleTest,
+                         testing::Values(TrickleCase{"Download", false}, TrickleCase{"Upload", true}));
+
+// 8 KB a second for about four seconds: slow, yet above the limit all through a 2 s window.
+TEST_F(TransportErrorsTest, SteadySlowDownloadIsNotCut) {
+  std::string body;
+  for (int runner = 1; body.size() < 24 * 1024; ++runner)
+    body += "Runner " + std::to_string(runner) + "\t1:02:03\r\n";
+  WriteBytes(data_.folder + "/races/43/n_torzs.txt", body);
+  WriteBytes(data_.folder + "/races/43/n_csucs.txt", kRaceTop);
+  RaceServerProcess server(data_.folder, data_.usersFile, {"--misbehave", "steady"});
+  TransportOptions options;
+  options.lowSpeedTimeSeconds = 2;
+  DownloadRace(kUser, kPassword, "download:43", server.BaseUrl(), options);
+  EXPECT_EQ(ReadBytes("n_torzs.txt"), body);
+  EXPECT_EQ(ReadBytes("n_csucs.txt"), kRaceTop);
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(TransportErrorsTest, ConnectionClosedMidBody) {

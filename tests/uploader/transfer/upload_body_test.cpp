@@ -7,10 +7,10 @@
 
 #include "base64.h"
 #include "digest.h"
+#include "platform/files/windows1250.h"
 #include "support/escaped.h"
 #include "support/recording_messages.h"
 #include "support/working_directory.h"
-#include "uploader/util/cp1250.h"
 #include "uploader/util/error.h"
 
 namespace uploader {
@@ -86,7 +86,8 @@ TEST_F(UploadBodyTest, MissingVersFileIsShownAndNothingWritten) {
   WriteBytes("N_VSZAM.TXT", "s");
   WriteBytes("N_KATEG.TXT", "k");
   EXPECT_EQ(BuildUploadBody("u", "p"), "");
-  EXPECT_EQ(messages_.shown, std::vector<std::string>{Utf8ToCp1250("Hiányzik az N_VERS.TXT fájl!")});
+  EXPECT_EQ(messages_.shown,
+            std::vector<std::string>{quillo::platform::Utf8ToWindows1250("Hiányzik az N_VERS.TXT fájl!")});
   EXPECT_FALSE(std::filesystem::exists("md5base.txt"));
   EXPECT_FALSE(std::filesystem::exists("md5.txt"));
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/files/windows1250.h"
 #include "race_store.h"
 #include "support/escaped.h"
 #include "support/race_server_process.h"
@@ -10,7 +11,6 @@
 #include "support/server_data.h"
 #include "support/working_directory.h"
 #include "uploader/transfer/race_upload.h"
-#include "uploader/util/cp1250.h"
 
 namespace uploader {
 namespace {
@@ -75,7 +75,8 @@ TEST_F(UploadE2eTest, RefusalIsShownAsReceived) {
   RaceServerProcess server(data_.folder, data_.usersFile);
   RecordingMessages messages;
   UploadRace(kUser, "nope", server.BaseUrl());
-  EXPECT_EQ(messages.shown, std::vector<std::string>{Utf8ToCp1250("Hiba: hibás felhasználónév vagy jelszó")});
+  EXPECT_EQ(messages.shown, std::vector<std::string>{quillo::platform::Utf8ToWindows1250(
+                                "Hiba: hibás felhasználónév vagy jelszó")});
   EXPECT_FALSE(std::filesystem::exists(Stored(kUser, "N_VERS.TXT")));
 }
 
@@ -93,7 +94,8 @@ TEST_F(UploadE2eTest, MissingVersFileSendsNothing) {
   RecordingMessages messages;
   std::filesystem::remove("N_VERS.TXT");
   UploadRace(kUser, kPassword, server.BaseUrl());
-  EXPECT_EQ(messages.shown, std::vector<std::string>{Utf8ToCp1250("Hiányzik az N_VERS.TXT fájl!")});
+  EXPECT_EQ(messages.shown,
+            std::vector<std::string>{quillo::platform::Utf8ToWindows1250("Hiányzik az N_VERS.TXT fájl!")});
   EXPECT_FALSE(std::filesystem::exists(data_.logFile));
 }
 

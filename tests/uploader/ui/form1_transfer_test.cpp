@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "digest.h"
+#include "platform/files/windows1250.h"
 #include "race_store.h"
 #include "support/race_server_process.h"
 #include "support/server_data.h"
@@ -17,7 +18,6 @@
 #include "uploader/ui/form1.h"
 #include "uploader/ui/qt_text.h"
 #include "uploader/ui/unhandled_error.h"
-#include "uploader/util/cp1250.h"
 #include "window_input.h"
 
 namespace uploader {
@@ -156,8 +156,8 @@ TEST_F(Form1TransferTest, TheWindowIsBusyWhileTheTransferRunsAndRestoredAfter) {
   };
   LogInAndPress(*form, kUser, kPassword);
 
-  EXPECT_EQ(messages.asked, std::vector<std::string>{
-                                Utf8ToCp1250("Az ellenörzőösszeg nem egyezik! Megpróbáljam a beolvasást?")});
+  EXPECT_EQ(messages.asked, std::vector<std::string>{quillo::platform::Utf8ToWindows1250(
+                                "Az ellenörzőösszeg nem egyezik! Megpróbáljam a beolvasást?")});
   EXPECT_EQ(ReadBytes("n_torzs.txt"), kRaceBody);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(bar->isVisible());
@@ -172,7 +172,8 @@ TEST_F(Form1TransferTest, AnErrorTextOfTheServerIsShownAndTheWindowCloses) {
   PointAt(server);
   auto form = Start("download:42");
   LogInAndPress(*form, kUser, "nope");
-  EXPECT_EQ(messages.shown, std::vector<std::string>{Utf8ToCp1250("Hiba: hibás felhasználónév vagy jelszó")});
+  EXPECT_EQ(messages.shown, std::vector<std::string>{quillo::platform::Utf8ToWindows1250(
+                                "Hiba: hibás felhasználónév vagy jelszó")});
   EXPECT_FALSE(std::filesystem::exists("n_teljes.txt"));
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->UnhandledError().has_value());

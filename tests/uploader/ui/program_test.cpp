@@ -43,5 +43,11 @@ TEST(UnhandledErrorText, ShowsNumberAndDescription) {
             "V\xE1ratlan hiba, a program le\xE1ll.\r\nHibasz\xE1m: 2\r\nNo such file or directory");
 }
 
+TEST(UnhandledErrorText, NamesTheFileOfAFileError) {
+  EXPECT_EQ(
+      UnhandledErrorText(Error(28, "No space left on device", "n_torzs.txt")),
+      "V\xE1ratlan hiba, a program le\xE1ll.\r\nHibasz\xE1m: 28\r\nn_torzs.txt\r\nNo space left on device");
+}
+
 }  // namespace
 }  // namespace uploader

@@ -4,12 +4,14 @@
 
 #include <fstream>
 
+#include "platform/files/find_file.h"
 #include "test_environment.h"
 #include "uploader/util/error.h"
-#include "uploader/util/find_file.h"
 
 namespace uploader {
 namespace {
+
+using quillo::platform::FindFileIgnoringCase;
 
 struct TrimCase {
   std::string fileText;

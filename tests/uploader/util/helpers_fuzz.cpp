@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "uploader/util/cp1250.h"
+#include "platform/files/windows1250.h"
 #include "uploader/util/md5.h"
 #include "uploader/util/utils.h"
 
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   uploader::UrlEncode(text, false);
   uploader::UrlEncode(text, true);
 
-  if (uploader::Utf8ToCp1250(uploader::Cp1250ToUtf8(text)) != text) std::abort();
-  if (uploader::Utf8ToCp1250(text).size() > size) std::abort();
+  if (quillo::platform::Utf8ToWindows1250(quillo::platform::Windows1250ToUtf8(text)) != text) std::abort();
+  if (quillo::platform::Utf8ToWindows1250(text).size() > size) std::abort();
 
   std::string scrambled = text;
   uploader::XorScramble(scrambled, uploader::kDefaultScrambleKey);

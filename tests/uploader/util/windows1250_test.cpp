@@ -1,4 +1,4 @@
-#include "uploader/util/cp1250.h"
+#include "platform/files/windows1250.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -7,6 +7,9 @@
 
 namespace uploader {
 namespace {
+
+using quillo::platform::Utf8ToWindows1250;
+using quillo::platform::Windows1250ToUtf8;
 
 struct Case {
   std::string from;
@@ -28,38 +31,38 @@ std::string IconvToUtf8(char byte) {
   return std::string(out, static_cast<std::size_t>(outAt - out));
 }
 
-TEST(Cp1250, AgreesWithTheCLibraryOnEveryDefinedByte) {
+TEST(Windows1250, AgreesWithTheCLibraryOnEveryDefinedByte) {
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     const std::string reference = IconvToUtf8(byte);
     if (reference == "undefined") continue;
-    EXPECT_EQ(Cp1250ToUtf8(std::string(1, byte)), reference) << b;
+    EXPECT_EQ(Windows1250ToUtf8(std::string(1, byte)), reference) << b;
   }
 }
 
-TEST(Cp1250, UndefinedBytesBecomeTheC1ControlOfTheSameValue) {
+TEST(Windows1250, UndefinedBytesBecomeTheC1ControlOfTheSameValue) {
   const Case cases[] = {{"\x81", "\xC2\x81"},
                         {"\x83", "\xC2\x83"},
                         {"\x88", "\xC2\x88"},
                         {"\x90", "\xC2\x90"},
                         {"\x98", "\xC2\x98"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(Cp1250ToUtf8(c.from), c.to);
-    EXPECT_EQ(Utf8ToCp1250(c.to), c.from);
+    EXPECT_EQ(Windows1250ToUtf8(c.from), c.to);
+    EXPECT_EQ(Utf8ToWindows1250(c.to), c.from);
   }
 }
 
-TEST(Cp1250, EveryByteStringSurvivesTheTripThroughUtf8) {
+TEST(Windows1250, EveryByteStringSurvivesTheTripThroughUtf8) {
   const std::string bytes = testing::AllByteValues();
-  EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(bytes)), bytes);
+  EXPECT_EQ(Utf8ToWindows1250(Windows1250ToUtf8(bytes)), bytes);
 }
 
-TEST(Cp1250, ConvertsHungarianLetters) {
-  EXPECT_EQ(Cp1250ToUtf8("Felhaszn\xE1l\xF3n\xE9v \xF5\xFB\xD5\xDB"), "Felhasználónév őűŐŰ");
-  EXPECT_EQ(Utf8ToCp1250("Felhasználónév őűŐŰ"), "Felhaszn\xE1l\xF3n\xE9v \xF5\xFB\xD5\xDB");
+TEST(Windows1250, ConvertsHungarianLetters) {
+  EXPECT_EQ(Windows1250ToUtf8("Felhaszn\xE1l\xF3n\xE9v \xF5\xFB\xD5\xDB"), "Felhasználónév őűŐŰ");
+  EXPECT_EQ(Utf8ToWindows1250("Felhasználónév őűŐŰ"), "Felhaszn\xE1l\xF3n\xE9v \xF5\xFB\xD5\xDB");
 }
 
-TEST(Cp1250, MissingCharactersAndBadUtf8BecomeQuestionMarks) {
+TEST(Windows1250, MissingCharactersAndBadUtf8BecomeQuestionMarks) {
   const Case cases[] = {
       {"ñ", "?"},  // Latin-1 letter that Windows-1250 lacks
       {"日本", "??"},
@@ -75,7 +78,7 @@ TEST(Cp1250, MissingCharactersAndBadUtf8BecomeQuestionMarks) {
       {"€‚„", "\x80\x82\x84"},
       {std::string("\0", 1), std::string("\0", 1)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1250(c.from), c.to) << c.from;
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToWindows1250(c.from), c.to) << c.from;
 }
 
 }  // namespace
