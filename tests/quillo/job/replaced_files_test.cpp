@@ -115,7 +115,7 @@ TEST(FullDisk, LeavesEveryOldFileAndNamesEachFileThatFailed) {
   ASSERT_TRUE(disk.Mounted());
   fs::copy(kJob, dir.Path());
   for (const std::string& name : kWrittenNames) WriteBytes(dir / name, OldContent(name));
-  disk.Fill(dir / "filler");
+  disk.Fill(dir / "filler", 0);
   const std::set<std::string> before = EntriesOf(dir.Path());
 
   const test::ProgramRun run = RunQuilloIn(dir.Path(), "preview");

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "digest.h"
+#include "small_disk.h"
 #include "support/race_server_process.h"
 #include "support/recording_messages.h"
 #include "support/server_data.h"
-#include "support/small_disk.h"
 #include "support/working_directory.h"
 #include "uploader/transfer/race_download.h"
 #include "uploader/transfer/race_upload.h"
@@ -25,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace transfer_test;
+using quillo::test::RunningAsRoot;
+using quillo::test::SmallDisk;
 
 const std::string kVers = "Verseny\r\n";
 const std::string kVszam = "1\t2\r\n";

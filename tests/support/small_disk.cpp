@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace transfer_test {
+namespace quillo::test {
 
 namespace {
 
@@ -50,4 +50,4 @@ void SmallDisk::Fill(const std::filesystem::path& filler, int freePages) const {
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
-}  // namespace transfer_test
+}  // namespace quillo::test

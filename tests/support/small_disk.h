@@ -3,7 +3,7 @@
 // filled up. Mounting needs root; tests that need it skip themselves for anyone else.
 #include <filesystem>
 
-namespace transfer_test {
+namespace quillo::test {
 
 class SmallDisk {
  public:
@@ -26,4 +26,4 @@ class SmallDisk {
 
 bool RunningAsRoot();
 
-}  // namespace transfer_test
+}  // namespace quillo::test
