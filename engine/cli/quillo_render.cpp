@@ -6,8 +6,6 @@
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/printing/default_printer.h"
@@ -58,13 +56,6 @@ bool parse(int argc, char** argv, Options& options) {
          (options.pages || options.print || !options.pdf.isEmpty() || !options.pngDir.isEmpty());
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 bool writePngs(const quillo::engine::RenderedDocument& doc, const QString& dir, int dpi) {
   if (!QDir().mkpath(dir)) return false;
   for (int page = 0; page < doc.pageCount(); ++page) {
@@ -107,15 +98,15 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 1;
   }
-  std::string rtf;
-  if (!readFile(options.input, rtf)) {
-    std::fprintf(stderr, "quillo-render: cannot read %s\n", options.input.c_str());
-    return 2;
-  }
   quillo::platform::installMessageFilter();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const quillo::engine::RenderedDocument doc(rtf);
+  const quillo::engine::LoadedDocument loaded = quillo::engine::loadDocumentFile(options.input);
+  if (!loaded.document) {
+    std::fprintf(stderr, "quillo-render: cannot read %s: %s\n", options.input.c_str(), loaded.error.c_str());
+    return 2;
+  }
+  const quillo::engine::RenderedDocument& doc = *loaded.document;
   if (options.pages) std::printf("%d\n", doc.pageCount());
   if (!options.pdf.isEmpty() && !doc.writePdf(options.pdf, {})) {
     std::fprintf(stderr, "quillo-render: cannot write %s\n", options.pdf.toLocal8Bit().constData());

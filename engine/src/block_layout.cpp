@@ -41,12 +41,12 @@ std::vector<std::pair<float, float>> cellEdges(const Row& row, int width) {
 
 CellDef cellDefAt(const RowDef& def, std::size_t i) { return i < def.cells.size() ? def.cells[i] : CellDef{}; }
 
-std::vector<Box> toBoxes(std::vector<FlowItem>& items) {
+std::vector<Box> toBoxes(Flow& flow) {
   std::vector<Box> boxes;
-  boxes.reserve(items.size());
-  for (FlowItem& item : items) {
+  boxes.reserve(flow.items.size());
+  for (FlowItem& item : flow.items) {
     if (item.row) {
-      boxes.push_back(Box{item.row->height(), item.row->draw()});
+      boxes.push_back(Box{item.row->height(), item.row->takeDrawing()});
     } else {
       boxes.push_back(std::move(item.box));
     }
@@ -71,13 +71,13 @@ RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context
     cell.borderBottom = def.bottom.width;
     const float textLeft = cell.left + gap;
     const int textWidth = static_cast<int>(std::max(0.0f, cell.right - gap - textLeft));
-    std::vector<FlowItem> items;
+    Flow items;
     layoutBlocks(row.cells[i].blocks, textWidth, depth + 1, context, items);
     std::vector<Box> boxes = toBoxes(items);
     if (textLeft != 0) {
       for (Box& box : boxes) {
         Fragment moved;
-        moved.append(box.content, textLeft, 0);
+        moved.append(std::move(box.content), textLeft, 0);
         box.content = std::move(moved);
       }
     }
@@ -102,8 +102,7 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   return rows;
 }
 
-void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, LayoutContext& context,
-                  std::vector<FlowItem>& out) {
+void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, LayoutContext& context, Flow& out) {
   for (const Block& block : blocks) {
     if (block.paragraph) {
       layoutParagraph(*block.paragraph, width, context, out);
@@ -116,9 +115,9 @@ void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, Layout
       if (depth == 0) {
         item.row = std::make_unique<RowLayout>(std::move(row));
       } else {
-        item.box = Box{row.height(), row.draw()};
+        item.box = Box{row.height(), row.takeDrawing()};
       }
-      out.push_back(std::move(item));
+      out.add(std::move(item));
     }
   }
 }

@@ -10,6 +10,10 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 #include "codepages.h"
 #include "pdf_date.h"
@@ -17,6 +21,7 @@
 #include "quillo_engine/layout.h"
 #include "quillo_engine/page_painter.h"
 #include "quillo_engine/rtf_reader.h"
+#include "rtf_file.h"
 
 namespace quillo::engine {
 namespace {
@@ -66,11 +71,63 @@ QPageLayout pageLayoutOf(const DisplayPage& page) {
                      QPageLayout::Point);
 }
 
+Document readWithinLimit(std::string_view rtf) {
+  if (rtf.size() > kMaxRtfSize) throw std::length_error(sizeLimitReason(kMaxRtfSize));
+  return readRtf(rtf);
+}
+
+LoadedDocument failed(std::string reason) { return LoadedDocument{nullptr, std::move(reason)}; }
+
+// Runs a load and turns what it throws into an error. "out of memory" needs no memory of
+// its own: it is short enough to live inside the string.
+template <typename Load>
+LoadedDocument guardedLoad(Load load) noexcept {
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    return failed("out of memory");
+  } catch (const std::length_error&) {  // a size no allocation can meet
+    return failed("out of memory");
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  } catch (...) {
+    return failed("cannot be laid out");
+  }
+}
+
+// Runs an output step; memory running out on the way is a failed output, not a crash.
+template <typename Step>
+bool guardedOutput(Step step) noexcept {
+  try {
+    return step();
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
-RenderedDocument::RenderedDocument(std::string_view rtf) : fonts_(std::make_unique<FontBook>()) {
-  const Document doc = readRtf(rtf);
+RenderedDocument::RenderedDocument(std::string_view rtf) : RenderedDocument(readWithinLimit(rtf)) {}
+
+RenderedDocument::RenderedDocument(const Document& doc) : fonts_(std::make_unique<FontBook>()) {
   pages_ = layoutDocument(doc, *fonts_);
+}
+
+LoadedDocument loadDocument(std::string_view rtf) noexcept {
+  return guardedLoad([&] {
+    if (rtf.size() > kMaxRtfSize) return failed(sizeLimitReason(kMaxRtfSize));
+    return LoadedDocument{std::make_unique<RenderedDocument>(readRtf(rtf)), {}};
+  });
+}
+
+LoadedDocument loadDocumentFile(const std::string& path) noexcept {
+  return guardedLoad([&] {
+    FileText file = readFileText(path, kMaxRtfSize);
+    if (!file.error.empty()) return failed(std::move(file.error));
+    const Document doc = readRtf(file.text);
+    std::string().swap(file.text);  // read: its bytes are not needed for the layout
+    return LoadedDocument{std::make_unique<RenderedDocument>(doc), {}};
+  });
 }
 
 RenderedDocument::~RenderedDocument() = default;
@@ -86,10 +143,13 @@ const DisplayPage* RenderedDocument::page(int index) const {
 }
 
 void RenderedDocument::paintPage(QPainter& painter, int index, const QRectF& target) const {
-  if (const DisplayPage* p = page(index)) {
-    PagePainter pagePainter(*fonts_);
-    pagePainter.paint(painter, *p, target);
-  }
+  guardedOutput([&] {
+    if (const DisplayPage* p = page(index)) {
+      PagePainter pagePainter(*fonts_);
+      pagePainter.paint(painter, *p, target);
+    }
+    return true;
+  });
 }
 
 bool RenderedDocument::print(QPagedPaintDevice& device) const {
@@ -98,69 +158,75 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 }
 
 bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
-  static const DisplayPage kBlankA4{11906, 16838, {}};
-  const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
-  PagePainter pagePainter(*fonts_);
-  for (std::size_t i = 0; i < count; ++i) {
-    const DisplayPage& page = pages_.empty() ? kBlankA4 : pages_[i];
-    // A layout set while painting takes effect from the next page started.
-    device.setPageLayout(pageLayoutOf(page));
-    if (i == 0 && !painter.isActive()) {
-      if (!painter.begin(&device)) return false;
-    } else if (i > 0 && !device.newPage()) {
-      return false;
+  return guardedOutput([&] {
+    static const DisplayPage kBlankA4{11906, 16838, {}};
+    const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
+    PagePainter pagePainter(*fonts_);
+    for (std::size_t i = 0; i < count; ++i) {
+      const DisplayPage& page = pages_.empty() ? kBlankA4 : pages_[i];
+      // A layout set while painting takes effect from the next page started.
+      device.setPageLayout(pageLayoutOf(page));
+      if (i == 0 && !painter.isActive()) {
+        if (!painter.begin(&device)) return false;
+      } else if (i > 0 && !device.newPage()) {
+        return false;
+      }
+      if (!painter.isActive()) return false;
+      pagePainter.paint(painter, page, QRectF(0, 0, device.width(), device.height()));
     }
-    if (!painter.isActive()) return false;
-    pagePainter.paint(painter, page, QRectF(0, 0, device.width(), device.height()));
-  }
-  return true;
+    return true;
+  });
 }
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
-  const QByteArray xmp = xmpMetadata(info);
-  if (const auto pdf = exportPdf(pages_, *fonts_, info,
-                                 std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(pdf->size());
-    return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
-  }
-  // A face that is no plain TrueType file: Qt writes it, beside the target first.
-  QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-  if (!part.open()) return false;
-  part.close();
-  bool written = false;
-  {
-    QPdfWriter writer(part.fileName());
-    writer.setResolution(1440);
-    writer.setTitle(fromWindows1250(info.title));
-    writer.setCreator(fromWindows1250(info.creator));
-    writer.setDocumentXmpMetadata(xmp);
-    written = print(writer);
-  }
-  if (!written) return false;
-  QFile::remove(path);
-  if (!part.rename(path)) return false;
-  part.setAutoRemove(false);
-  return true;
+  return guardedOutput([&] {
+    const QByteArray xmp = xmpMetadata(info);
+    if (const auto pdf = exportPdf(pages_, *fonts_, info,
+                                   std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
+      QSaveFile file(path);
+      const auto size = static_cast<qint64>(pdf->size());
+      return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
+    }
+    // A face that is no plain TrueType file: Qt writes it, beside the target first.
+    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!part.open()) return false;
+    part.close();
+    bool written = false;
+    {
+      QPdfWriter writer(part.fileName());
+      writer.setResolution(1440);
+      writer.setTitle(fromWindows1250(info.title));
+      writer.setCreator(fromWindows1250(info.creator));
+      writer.setDocumentXmpMetadata(xmp);
+      written = print(writer);
+    }
+    if (!written) return false;
+    QFile::remove(path);
+    if (!part.rename(path)) return false;
+    part.setAutoRemove(false);
+    return true;
+  });
 }
 
 bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
-  const DisplayPage* p = page(index);
-  if (p == nullptr) return false;
-  dpi = std::clamp(dpi, 1, kMaxPngDpi);
-  const double scale = dpi / 1440.0;
-  const int w = std::max(1, static_cast<int>(p->width * scale + 0.5));
-  const int h = std::max(1, static_cast<int>(p->height * scale + 0.5));
-  if (static_cast<double>(w) * h > kMaxPngPixels) return false;
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  PagePainter pagePainter(*fonts_);
-  pagePainter.paint(painter, *p, QRectF(0, 0, w, h));
-  painter.end();
-  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
-  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
-  return image.save(path, "PNG");
+  return guardedOutput([&] {
+    const DisplayPage* p = page(index);
+    if (p == nullptr) return false;
+    dpi = std::clamp(dpi, 1, kMaxPngDpi);
+    const double scale = dpi / 1440.0;
+    const int w = std::max(1, static_cast<int>(p->width * scale + 0.5));
+    const int h = std::max(1, static_cast<int>(p->height * scale + 0.5));
+    if (static_cast<double>(w) * h > kMaxPngPixels) return false;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PagePainter pagePainter(*fonts_);
+    pagePainter.paint(painter, *p, QRectF(0, 0, w, h));
+    painter.end();
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+    return image.save(path, "PNG");
+  });
 }
 
 }  // namespace quillo::engine

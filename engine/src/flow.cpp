@@ -17,13 +17,13 @@ int RowLayout::height() const {
   return top + content + bottom;
 }
 
-Fragment RowLayout::draw() const {
+Fragment RowLayout::takeDrawing() {
   Fragment out;
   const auto h = static_cast<float>(height());
-  for (const CellLayout& cell : cells) {
+  for (CellLayout& cell : cells) {
     float y = static_cast<float>(top);
     for (std::size_t i = cell.first; i < cell.boxes.size(); ++i) {
-      out.append(cell.boxes[i].content, 0, y);
+      out.append(std::move(cell.boxes[i].content), 0, y);
       y += static_cast<float>(cell.boxes[i].height);
     }
     if (cell.borderTop > 0) out.rules.push_back({cell.left, 0, cell.right, 0, static_cast<float>(cell.borderTop)});

@@ -2,6 +2,8 @@
 // cells may be split between their lines.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,9 @@ struct RowLayout {
   bool keep = false;
 
   int height() const;
-  Fragment draw() const;
+  // The row's drawing: the content of its boxes from `first` on, moved out rather than
+  // copied (a row is drawn once), and the cell borders. Heights stay as they were.
+  Fragment takeDrawing();
   // Moves the lines that fit into `available` twips, cell by cell, into `head` and
   // leaves the rest in this row; false (and nothing moved) when not even one line of
   // any cell fits, unless `atLeastOne` takes the first line of every cell anyway. Each
@@ -50,6 +54,19 @@ struct FlowItem {
   bool breakBefore = false;
 
   int height() const { return row ? row->height() : box.height; }
+};
+
+// The items a layout appends, in order, each final once added. A listener, when set,
+// hears of every item: the paginator takes items off the front as soon as their place
+// is decided, so that a long document never holds all of its lines at once.
+struct Flow {
+  std::deque<FlowItem> items;
+  std::function<void(std::deque<FlowItem>&)> listener;
+
+  void add(FlowItem item) {
+    items.push_back(std::move(item));
+    if (listener) listener(items);
+  }
 };
 
 }  // namespace quillo::engine

@@ -1,6 +1,7 @@
 #include "quillo_engine/layout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "block_layout.h"
@@ -30,19 +31,31 @@ std::pair<int, int> fitMargins(int a, int b, int paper, int minimum) {
   return {static_cast<int>(a * scale), static_cast<int>(b * scale)};
 }
 
-Fragment stack(std::vector<FlowItem>& items, int& height) {
+Fragment stack(Flow& flow, int& height) {
   Fragment out;
   height = 0;
-  for (FlowItem& item : items) {
+  for (FlowItem& item : flow.items) {
     if (item.row) {
-      out.append(item.row->draw(), 0, static_cast<float>(height));
+      out.append(item.row->takeDrawing(), 0, static_cast<float>(height));
       height += item.row->height();
     } else {
-      out.append(item.box.content, 0, static_cast<float>(height));
+      out.append(std::move(item.box.content), 0, static_cast<float>(height));
       height += item.box.height;
     }
   }
   return out;
+}
+
+// Exactly the room a page's parts need: room left by growth would be lost on every one
+// of tens of thousands of pages.
+void reserveFor(Fragment& out, std::initializer_list<const Fragment*> parts) {
+  std::size_t runs = 0, rules = 0;
+  for (const Fragment* part : parts) {
+    runs += part->glyphRuns.size();
+    rules += part->rules.size();
+  }
+  out.glyphRuns.reserve(runs);
+  out.rules.reserve(rules);
 }
 
 }  // namespace
@@ -65,9 +78,9 @@ PageGeometry pageGeometry(const PageSetup& page) {
 
 std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
   LayoutContext context(doc, fonts);
-  PageGeometry g = pageGeometry(doc.page);
+  const PageGeometry g = pageGeometry(doc.page);
 
-  std::vector<FlowItem> headerFlow, footerFlow, bodyFlow;
+  Flow headerFlow, footerFlow;
   layoutBlocks(doc.header, g.width, 0, context, headerFlow);
   layoutBlocks(doc.footer, g.width, 0, context, footerFlow);
   int headerHeight = 0, footerHeight = 0;
@@ -82,8 +95,14 @@ std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
     bodyBottom = g.bodyBottom;
   }
 
+  // The body goes onto pages while it is laid out, so that its lines are not all held
+  // twice, once in the flow and once on the pages.
+  Paginator paginator(bodyBottom - bodyTop);
+  Flow bodyFlow;
+  bodyFlow.listener = [&paginator](std::deque<FlowItem>& items) { paginator.place(items); };
   layoutBlocks(doc.body, g.width, 0, context, bodyFlow);
-  std::vector<Fragment> bodies = paginate(bodyFlow, bodyBottom - bodyTop);
+  paginator.finish(bodyFlow.items);
+  std::vector<Fragment> bodies = paginator.take();
 
   std::vector<DisplayPage> pages;
   pages.reserve(bodies.size());
@@ -92,6 +111,7 @@ std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
     DisplayPage page;
     page.width = g.paperWidth;
     page.height = g.paperHeight;
+    reserveFor(page.content, {&header, &body, &footer});
     page.content.append(header, left, static_cast<float>(g.headerTop));
     page.content.append(std::move(body), left, static_cast<float>(bodyTop));
     page.content.append(footer, left, static_cast<float>(g.footerBottom - footerHeight));

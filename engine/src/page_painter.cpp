@@ -5,6 +5,21 @@
 #include <QPen>
 
 namespace quillo::engine {
+namespace {
+
+// Restores the painter however painting ends, an exception included.
+class SavedState {
+ public:
+  explicit SavedState(QPainter& painter) : painter_(painter) { painter_.save(); }
+  ~SavedState() { painter_.restore(); }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+
+ private:
+  QPainter& painter_;
+};
+
+}  // namespace
 
 const QRawFont& PagePainter::sized(int face, float size) {
   const auto key = std::make_pair(face, size);
@@ -16,7 +31,7 @@ const QRawFont& PagePainter::sized(int face, float size) {
 
 void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF& target, bool fillPaper) {
   if (page.width <= 0 || page.height <= 0 || target.isEmpty()) return;
-  painter.save();
+  const SavedState saved(painter);
   painter.translate(target.topLeft());
   painter.scale(target.width() / page.width, target.height() / page.height);
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
@@ -54,7 +69,6 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
     run.setPositions(positions);
     painter.drawGlyphRun(QPointF(0, 0), run);
   }
-  painter.restore();
 }
 
 }  // namespace quillo::engine

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <string_view>
+
+#include "utf8.h"
 
 namespace quillo::engine {
 namespace {
@@ -21,32 +25,95 @@ struct Placed {
   std::size_t glyph = 0;
   float x = 0;
   float width = 0;  // a tab's width is the gap it spans
+  TabLeader leader = TabLeader::None;  // of a tab
 };
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
-// The characters of one piece of a paragraph (between page breaks), with faces and
-// advances resolved.
-std::vector<Glyph> shape(const std::vector<const Run*>& runs, const std::vector<std::u32string_view>& texts,
-                         LayoutContext& context) {
-  std::vector<Glyph> glyphs;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const CharFormat& format = runs[r]->format;
-    const int face = context.face(format);
-    const float size = sizeInTwips(format);
-    for (char32_t c : texts[r]) {
-      if (c >= 0x20) c = context.drawable(face, format, c);
-      Glyph g{c, face, size, 0, &format};
-      if (c >= 0x20) {
-        g.face = context.faceFor(face, format, c);
-        const double em = context.fonts().metrics(g.face).unitsPerEm;
-        g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
-      }
-      glyphs.push_back(g);
-    }
+// Splits a paragraph's runs at page breaks into pieces of (run, text) pairs.
+struct Piece {
+  std::vector<const Run*> runs;
+  std::vector<std::string_view> texts;  // UTF-8
+  CharFormat lastFormat;
+  bool empty() const {
+    for (auto t : texts)
+      if (!t.empty()) return false;
+    return true;
   }
-  return glyphs;
+};
+
+// One character with its face and advance resolved.
+Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
+  if (c >= 0x20) c = context.drawable(face, format, c);
+  Glyph g{c, face, size, 0, &format};
+  if (c >= 0x20) {
+    g.face = context.faceFor(face, format, c);
+    const double em = context.fonts().metrics(g.face).unitsPerEm;
+    g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
+  }
+  return g;
 }
+
+// The glyphs of one piece, numbered from its start, shaped only as far as line breaking
+// has looked and dropped once their line is built: a paragraph of any length needs the
+// memory of a line or two, not 24 bytes for every character it holds.
+class GlyphStream {
+ public:
+  GlyphStream(const Piece& piece, LayoutContext& context) : piece_(piece), context_(context) {}
+
+  // Whether the piece has a glyph i, shaping up to it.
+  bool has(std::size_t i) {
+    while (i >= end() && shapeNext()) {
+    }
+    return i < end();
+  }
+  // A glyph that has() has reached and that has not been dropped.
+  const Glyph& operator[](std::size_t i) const { return glyphs_[i - base_]; }
+
+  // Glyphs before i are not asked for again. Storage is given back once at least half
+  // of it is dropped, so that each glyph is moved at most once on average.
+  void dropBefore(std::size_t i) {
+    kept_ = std::clamp(i, kept_, end());
+    const std::size_t dropped = kept_ - base_;
+    if (dropped == 0 || dropped * 2 < glyphs_.size()) return;
+    glyphs_.erase(glyphs_.begin(), glyphs_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    base_ = kept_;
+  }
+
+ private:
+  std::size_t end() const { return base_ + glyphs_.size(); }
+
+  // Shapes the next character; false at the end of the piece. Every run's face is
+  // resolved when the run is reached, empty runs too, as fonts are numbered in that order.
+  bool shapeNext() {
+    while (run_ < piece_.texts.size()) {
+      const CharFormat& format = piece_.runs[run_]->format;
+      if (face_ < 0) {
+        face_ = context_.face(format);
+        size_ = sizeInTwips(format);
+      }
+      const std::string_view text = piece_.texts[run_];
+      if (offset_ < text.size()) {
+        glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
+        return true;
+      }
+      ++run_;
+      offset_ = 0;
+      face_ = -1;
+    }
+    return false;
+  }
+
+  const Piece& piece_;
+  LayoutContext& context_;
+  std::size_t run_ = 0;
+  std::size_t offset_ = 0;  // in the run's text
+  int face_ = -1;           // of the run being shaped; -1 before it is resolved
+  float size_ = 0;
+  std::vector<Glyph> glyphs_;  // glyphs base_ onwards
+  std::size_t base_ = 0;
+  std::size_t kept_ = 0;
+};
 
 struct PendingTab {
   TabKind kind = TabKind::Left;
@@ -58,7 +125,7 @@ struct PendingTab {
 
 class LineBreaker {
  public:
-  LineBreaker(const std::vector<Glyph>& glyphs, const ParaFormat& format, int width, LayoutContext& context)
+  LineBreaker(GlyphStream& glyphs, const ParaFormat& format, int width, LayoutContext& context)
       : glyphs_(glyphs), format_(format), context_(context) {
     right_ = static_cast<float>(width - format.rightIndent);
     stops_ = format.tabs;
@@ -73,8 +140,9 @@ class LineBreaker {
     float start = 0;
   };
 
-  bool done() const { return next_ >= glyphs_.size(); }
-  const std::vector<TabLeader>& leaders() const { return leaders_; }
+  bool done() { return !glyphs_.has(next_); }
+  // The first glyph of the next line; the glyphs before it are laid out.
+  std::size_t position() const { return next_; }
 
   Line nextLine(bool first) {
     Line line;
@@ -82,8 +150,8 @@ class LineBreaker {
     x_ = line.start;
     pending_.reset();
     placed_ = &line.placed;
-    while (next_ < glyphs_.size()) {
-      const Glyph& g = glyphs_[next_];
+    while (glyphs_.has(next_)) {
+      const Glyph g = glyphs_[next_];  // a copy: shaping further may move the stream's storage
       if (g.c == kLineBreakChar) {
         ++next_;
         line.forcedEnd = true;
@@ -103,7 +171,7 @@ class LineBreaker {
       bool fits = true;
       std::size_t end = next_;
       float width = 0;
-      while (end < glyphs_.size() && isWordGlyph(end)) {
+      while (glyphs_.has(end) && isWordGlyph(end)) {
         width += glyphs_[end].advance;
         ++end;
         if (alignedEnd(x_ + width) > right_ + kEpsilon) {
@@ -133,21 +201,21 @@ class LineBreaker {
  private:
   bool hasInk(const Line& line) const { return !line.placed.empty(); }
 
-  bool isWordGlyph(std::size_t i) const {
+  bool isWordGlyph(std::size_t i) const {  // glyph i must have been reached
     const char32_t c = glyphs_[i].c;
     return !isSpace(c) && c >= 0x20;
   }
 
   // A hyphen inside a word is a break opportunity.
-  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) const {
-    return glyphs_[i].c == U'-' && lengthSoFar > 1 && i + 1 < glyphs_.size() && isWordGlyph(i + 1);
+  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
+    return glyphs_[i].c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
   }
 
-  void place(std::size_t glyph, float width) {
+  void place(std::size_t glyph, float width, TabLeader leader = TabLeader::None) {
     if (pending_ && pending_->kind == TabKind::Decimal && !pending_->separator &&
         glyphs_[glyph].c == context_.decimalSeparator())
       pending_->separator = x_;
-    placed_->push_back(Placed{glyph, x_, width});
+    placed_->push_back(Placed{glyph, x_, width, leader});
     x_ += width;
   }
 
@@ -195,17 +263,15 @@ class LineBreaker {
     const TabStop stop = nextStop(x_);
     const float target = std::max(x_, std::min(static_cast<float>(stop.position), std::max(x_, right_)));
     if (stop.kind == TabKind::Left) {
-      place(next_, target - x_);
-      leaders_.push_back(stop.leader);
+      place(next_, target - x_, stop.leader);
       return;
     }
-    place(next_, 0);
-    leaders_.push_back(stop.leader);
+    place(next_, 0, stop.leader);
     pending_ = PendingTab{stop.kind, target, placed_->size(), x_, std::nullopt};
   }
 
  private:
-  const std::vector<Glyph>& glyphs_;
+  GlyphStream& glyphs_;
   const ParaFormat& format_;
   LayoutContext& context_;
   std::vector<TabStop> stops_;
@@ -214,10 +280,9 @@ class LineBreaker {
   std::size_t next_ = 0;
   std::optional<PendingTab> pending_;
   std::vector<Placed>* placed_ = nullptr;
-  std::vector<TabLeader> leaders_;  // leader of each tab placed, in order
 };
 
-float inkEnd(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, float start) {
+float inkEnd(const std::vector<Placed>& placed, const GlyphStream& glyphs, float start) {
   float end = start;
   for (const Placed& p : placed) {
     const char32_t c = glyphs[p.glyph].c;
@@ -227,7 +292,7 @@ float inkEnd(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs
   return end;
 }
 
-void align(std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, const ParaFormat& format, int width,
+void align(std::vector<Placed>& placed, const GlyphStream& glyphs, const ParaFormat& format, int width,
            float start, bool justify) {
   const float right = static_cast<float>(width - format.rightIndent);
   const float end = inkEnd(placed, glyphs, start);
@@ -267,6 +332,15 @@ class RunCollector {
  public:
   RunCollector(Fragment& out, float baseline) : out_(out), baseline_(baseline) {}
 
+  // Trims the runs to exactly their glyphs: lines are many, and growth leaves about a
+  // quarter of their storage unused.
+  void finish() {
+    for (std::size_t index : runs_) {
+      out_.glyphRuns[index].glyphs.shrink_to_fit();
+      out_.glyphRuns[index].xs.shrink_to_fit();
+    }
+  }
+
   void add(int face, float size, uint32_t glyph, float x) {
     GlyphRunItem* run = nullptr;
     for (std::size_t index : runs_) {
@@ -278,7 +352,7 @@ class RunCollector {
       out_.glyphRuns.push_back(GlyphRunItem{face, size, baseline_, {}, {}});
       run = &out_.glyphRuns.back();
     }
-    run->glyphs.push_back(glyph);
+    run->glyphs.push_back(static_cast<uint16_t>(glyph));  // a font has at most 65535 glyphs
     run->xs.push_back(x);
   }
 
@@ -290,7 +364,8 @@ class RunCollector {
 
 // Draws a leader across a tab gap as a row of dots, hyphens or underscores spread
 // evenly over the whole gap, so that the leader meets the text on both sides.
-void drawLeader(TabLeader leader, const Placed& tab, const Glyph& g, LayoutContext& context, RunCollector& runs) {
+void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCollector& runs) {
+  const TabLeader leader = tab.leader;
   if (leader == TabLeader::None || tab.width <= 0) return;
   const char32_t c = leader == TabLeader::Dots ? U'.' : leader == TabLeader::Hyphens ? U'-' : U'_';
   const FaceMetrics& m = context.fonts().metrics(g.face);
@@ -305,7 +380,7 @@ void drawLeader(TabLeader leader, const Placed& tab, const Glyph& g, LayoutConte
   for (std::size_t i = 0; i < count; ++i) runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
-void drawUnderlines(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs, float baseline,
+void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs, float baseline,
                     LayoutContext& context, Fragment& out) {
   std::size_t last = placed.size();
   while (last > 0 && (isSpace(glyphs[placed[last - 1].glyph].c) || glyphs[placed[last - 1].glyph].c < 0x20)) --last;
@@ -331,8 +406,7 @@ void drawUnderlines(const std::vector<Placed>& placed, const std::vector<Glyph>&
   }
 }
 
-Box buildBox(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs,
-             const std::vector<TabLeader>& leaders, std::size_t& leaderIndex, const CharFormat& mark,
+Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
              LayoutContext& context) {
   LineMetrics line{0, 0};
   bool any = false;
@@ -351,35 +425,25 @@ Box buildBox(const std::vector<Placed>& placed, const std::vector<Glyph>& glyphs
   for (const Placed& p : placed) {
     const Glyph& g = glyphs[p.glyph];
     if (g.c == kTabChar) {
-      if (leaderIndex < leaders.size()) drawLeader(leaders[leaderIndex++], p, g, context, runs);
+      drawLeader(p, g, context, runs);
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
     runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
   }
+  runs.finish();
   drawUnderlines(placed, glyphs, baseline, context, box.content);
   return box;
 }
-
-// Splits a paragraph's runs at page breaks into pieces of (run, text) pairs.
-struct Piece {
-  std::vector<const Run*> runs;
-  std::vector<std::u32string_view> texts;
-  CharFormat lastFormat;
-  bool empty() const {
-    for (auto t : texts)
-      if (!t.empty()) return false;
-    return true;
-  }
-};
 
 std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
   std::vector<Piece> pieces(1);
   pieces.back().lastFormat = paragraph.markFormat;
   for (const Run& run : paragraph.runs) {
-    std::u32string_view text = run.text;
+    std::string_view text = run.text;
     std::size_t at = 0;
-    while ((at = text.find(kPageBreakChar)) != std::u32string_view::npos) {
+    // A form feed is one byte in UTF-8, never part of a longer sequence.
+    while ((at = text.find(static_cast<char>(kPageBreakChar))) != std::string_view::npos) {
       pieces.back().runs.push_back(&run);
       pieces.back().texts.push_back(text.substr(0, at));
       pieces.back().lastFormat = run.format;
@@ -393,38 +457,68 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
   return pieces;
 }
 
-// Space before goes on top of the first line, space after below the last.
-void addSpacing(const ParaFormat& format, FlowItem& first, FlowItem& last) {
-  const auto before = static_cast<float>(format.spaceBefore);
-  first.box.height += format.spaceBefore;
-  for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
-  for (RuleItem& rule : first.box.content.rules) {
-    rule.y1 += before;
-    rule.y2 += before;
-  }
-  last.box.height += format.spaceAfter;
-}
+// Lines of one paragraph on their way into the flow, each handed on once final: space
+// before goes on top of the first line and space after below the last; \keep chains
+// every line to the next, widow and orphan control chain the first two and the last two
+// lines, \keepn chains the last line to the next paragraph. Whether a line is one of
+// the last two is known only at the paragraph's end, so two lines wait for it.
+class ParagraphLines {
+ public:
+  ParagraphLines(const ParaFormat& format, Flow& out) : format_(format), out_(out) {}
 
-// \keep chains every line to the next; widow and orphan control chain the first two
-// and the last two lines; \keepn chains the last line to the next paragraph.
-void addKeepRules(const ParaFormat& format, std::vector<FlowItem>& out, std::size_t firstItem) {
-  const std::size_t lines = out.size() - firstItem;
-  for (std::size_t i = firstItem; i + 1 < out.size(); ++i) {
-    const std::size_t line = i - firstItem;
-    const bool orphan = line == 0;
-    const bool widow = line + 2 == lines;
-    if (format.keep || (format.widowControl && (orphan || widow) && !out[i + 1].breakBefore))
-      out[i].keepWithNext = true;
+  std::size_t count() const { return count_; }
+
+  void add(FlowItem line) {
+    if (count_ == 0) addSpaceBefore(line);
+    waiting_.push_back(std::move(line));
+    ++count_;
+    if (waiting_.size() > 2) handOn(false);  // the line after the next one exists: not a widow
   }
-  if (format.keepNext) out.back().keepWithNext = true;
-}
+
+  void finish() {
+    if (waiting_.empty()) return;
+    waiting_.back().box.height += format_.spaceAfter;
+    if (waiting_.size() == 2) handOn(true);
+    if (format_.keepNext) waiting_.front().keepWithNext = true;
+    handOn(false);
+  }
+
+ private:
+  void addSpaceBefore(FlowItem& first) const {
+    const auto before = static_cast<float>(format_.spaceBefore);
+    first.box.height += format_.spaceBefore;
+    for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+    for (RuleItem& rule : first.box.content.rules) {
+      rule.y1 += before;
+      rule.y2 += before;
+    }
+  }
+
+  // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.
+  void handOn(bool widow) {
+    FlowItem& line = waiting_.front();
+    const bool orphan = count_ - waiting_.size() == 0;  // the paragraph's first line
+    if (waiting_.size() > 1) {
+      const bool nextBreaks = waiting_[1].breakBefore;
+      if (format_.keep || (format_.widowControl && (orphan || widow) && !nextBreaks))
+        line.keepWithNext = true;
+    }
+    out_.add(std::move(line));
+    waiting_.pop_front();
+  }
+
+  const ParaFormat& format_;
+  Flow& out_;
+  std::deque<FlowItem> waiting_;  // at most three, for a moment
+  std::size_t count_ = 0;         // lines added
+};
 
 }  // namespace
 
-void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, std::vector<FlowItem>& out) {
+void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
   const ParaFormat& format = paragraph.format;
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
-  const std::size_t firstItem = out.size();
+  ParagraphLines lines(format, out);
   bool breakPending = false;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& piece = pieces[k];
@@ -433,27 +527,25 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       breakPending = true;
       continue;
     }
-    const std::vector<Glyph> glyphs = shape(piece.runs, piece.texts, context);
+    GlyphStream glyphs(piece, context);
     LineBreaker breaker(glyphs, format, width, context);
     const CharFormat mark = lastPiece ? paragraph.markFormat : piece.lastFormat;
-    std::size_t leaderIndex = 0;
-    bool first = k == 0 || out.size() == firstItem;
+    bool first = k == 0 || lines.count() == 0;
     do {
       LineBreaker::Line line = breaker.nextLine(first);
       const bool lastLine = breaker.done();
       align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, breaker.leaders(), leaderIndex, mark, context);
+      item.box = buildBox(line.placed, glyphs, mark, context);
+      glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
       breakPending = false;
-      out.push_back(std::move(item));
+      lines.add(std::move(item));
       first = false;
     } while (!breaker.done());
     breakPending = !lastPiece;
   }
-  if (out.size() == firstItem) return;
-  addSpacing(format, out[firstItem], out.back());
-  addKeepRules(format, out, firstItem);
+  lines.finish();
 }
 
 }  // namespace quillo::engine

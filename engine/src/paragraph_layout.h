@@ -12,6 +12,6 @@ namespace quillo::engine {
 // per line; x is measured from the column's left edge. Space before goes on top of the
 // first line, space after below the last; a page break inside the paragraph starts
 // the following line on a new page.
-void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, std::vector<FlowItem>& out);
+void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out);
 
 }  // namespace quillo::engine

@@ -70,7 +70,7 @@ void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
         pen -= adjustment * size / 1000.0;
       }
     }
-    const uint32_t glyph = run.glyphs[i] & 0xFFFF;
+    const uint32_t glyph = run.glyphs[i];
     appendGlyph(out, glyph);
     if (glyph < face.widths.size()) {
       pen += face.widths[glyph] * size / 1000.0;

@@ -11,6 +11,7 @@
 #include "story_builder.h"
 #include "symbol_fonts.h"
 #include "tokenizer.h"
+#include "utf8.h"
 
 namespace quillo::engine {
 namespace {
@@ -38,26 +39,6 @@ struct GroupState {
   int nesting = 0;  // \itap
   int unicodeSkip = 1;
 };
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 bool isSkippedDestination(std::string_view word) {
   static constexpr std::string_view kSkipped[] = {
@@ -164,7 +145,7 @@ class Reader {
     if (para.runs.empty() || !(para.runs.back().format == state().chr)) {
       para.runs.push_back(Run{state().chr, {}});
     }
-    para.runs.back().text += c;
+    appendUtf8(para.runs.back().text, c);
     story().noteText(c != U' ' && c != kPageBreakChar);
   }
 
@@ -175,7 +156,7 @@ class Reader {
       return;
     }
     std::string& family = doc_.fonts[static_cast<std::size_t>(fontIndex_)].family;
-    if (family.size() < 256) family += utf8(decodeByte(codePage_, b));
+    if (family.size() < 256) appendUtf8(family, decodeByte(codePage_, b));
   }
 
   // --- control symbols and words ---------------------------------------------
@@ -483,7 +464,7 @@ class Reader {
 
 Document readRtf(std::string_view rtf) {
   Document doc;
-    Reader reader(doc);
+  Reader reader(doc);
   reader.read(rtf);
   return doc;
 }

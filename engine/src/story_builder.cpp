@@ -3,6 +3,17 @@
 #include <utility>
 
 namespace quillo::engine {
+namespace {
+
+// A run's text grows by doubling; a long one gives back what it did not use, so that a
+// document of one long paragraph is held at about its size.
+void trimLongRuns(std::vector<Run>& runs) {
+  constexpr std::size_t kSlack = 4096;
+  for (Run& run : runs)
+    if (run.text.capacity() - run.text.size() > kSlack) run.text.shrink_to_fit();
+}
+
+}  // namespace
 
 StoryBuilder::StoryBuilder(std::vector<Block>& root) : root_(root) {}
 
@@ -60,8 +71,14 @@ std::vector<Block>& StoryBuilder::containerFor(int level) {
 }
 
 void StoryBuilder::endParagraph(int level) {
+  // The text is moved, not copied: a paragraph may hold most of the document. The
+  // format stays for a paragraph filed without one of its own.
   Block block;
-  block.paragraph = std::make_unique<Paragraph>(paragraph_);
+  block.paragraph = std::make_unique<Paragraph>();
+  block.paragraph->format = paragraph_.format;
+  block.paragraph->markFormat = paragraph_.markFormat;
+  block.paragraph->runs = std::move(paragraph_.runs);
+  trimLongRuns(block.paragraph->runs);
   containerFor(level).push_back(std::move(block));
   resetParagraph();
 }
@@ -91,7 +108,7 @@ void StoryBuilder::finish(bool keepOneLine) {
     bool breakOnly = !hasVisibleText_;
     bool hasPageBreak = false;
     for (const Run& run : paragraph_.runs)
-      if (run.text.find(kPageBreakChar) != std::u32string::npos) hasPageBreak = true;
+      if (run.text.find(static_cast<char>(kPageBreakChar)) != std::string::npos) hasPageBreak = true;
     if (!breakOnly || hasPageBreak) endParagraph(0);
   }
   closeTablesAbove(0);

@@ -8,7 +8,7 @@
 #include "quillo_engine/rtf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static FuzzEnvironment environment;
+  FuzzEnvironment& environment = fuzzEnvironment();
   const std::string_view rtf(reinterpret_cast<const char*>(data), size);
   const quillo::engine::Document doc = quillo::engine::readRtf(rtf);
   const auto pages = quillo::engine::layoutDocument(doc, *environment.fonts);

@@ -39,7 +39,7 @@ bool crossReferencesHold(const std::string& pdf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static FuzzEnvironment environment;
+  FuzzEnvironment& environment = fuzzEnvironment();
   if (size > kMaxInput) return 0;
   const std::string_view rtf(reinterpret_cast<const char*>(data), size);
   const quillo::engine::Document doc = quillo::engine::readRtf(rtf);

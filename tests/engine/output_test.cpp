@@ -151,7 +151,7 @@ TEST(OutputTest, CommandLineToolReportsMisuse) {
             "NAME]]\n");
   run(QUILLO_RENDER, {"/nonexistent/in.rtf", "--pages"}, &code, &errors);
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(errors, "quillo-render: cannot read /nonexistent/in.rtf\n");
+  EXPECT_EQ(errors, "quillo-render: cannot read /nonexistent/in.rtf: No such file or directory\n");
 }
 
 }  // namespace

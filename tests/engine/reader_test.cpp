@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <string>
 
 #include "test_support.h"
@@ -14,9 +15,9 @@ using test::document;
 const Paragraph& paragraph(const Document& doc, std::size_t i) { return *doc.body.at(i).paragraph; }
 
 std::u32string text(const Paragraph& p) {
-  std::u32string out;
-  for (const Run& run : p.runs) out += run.text;
-  return out;
+  std::string utf8;
+  for (const Run& run : p.runs) utf8 += run.text;
+  return QString::fromStdString(utf8).toStdU32String();
 }
 
 TEST(ReaderTest, ReadsFontTableWithCharsetsAndNames) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 
+#include "failing_allocations.h"
 #include "quillo_engine/ter32.h"
 #include "test_support.h"
 
@@ -175,6 +176,35 @@ TEST(Ter32Surface, PdfJobWritesTheWindowsPagesAndItsInformation) {
                            "CreationDate:    Sun Dec 13 09:08:07 2026", "Pages:           3"})
     EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
   EXPECT_EQ(pdfText(dir.filePath("out.pdf"), {"-f", "3", "-l", "3"}).trimmed(), "Three");
+}
+
+TEST(Ter32Surface, ATextThatCannotBeLaidOutGivesNoWindowAndNoPrint) {
+  std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+  for (int i = 0; i < 300000; ++i) text += "szo ";  // one paragraph of 1.2 MB
+  text += "}";
+  const auto length = static_cast<int32_t>(text.size());
+  std::array<uint8_t, TER_ARGS_SIZE> window{};
+  putInt(window.data(), 208, handleOf(text));
+  putInt(window.data(), 212, length);
+  putInt(window.data(), 232, -7);
+  QTemporaryDir dir;
+  QPdfWriter writer(dir.filePath("printed.pdf"));
+  QPainter painter;
+  const int32_t dc = TerAttachPainter(&painter, static_cast<QPagedPaintDevice*>(&writer));
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> print{};
+  print[0] = 'B';
+  putInt(print.data(), 132, handleOf(text));
+  putInt(print.data(), 136, length);
+  putInt(print.data(), 144, dc);
+  {
+    const test::FailingLargeAllocations full(std::size_t{1} << 20);  // reading the text needs more
+    EXPECT_EQ(CreateTerWindow(window.data()), 0);
+    EXPECT_EQ(TerMergePrintVB(print.data(), 0, nullptr, nullptr), 0);
+  }
+  EXPECT_EQ(intAt(window.data(), 232), -7);  // no window number written
+  EXPECT_FALSE(painter.isActive());          // nothing printed
+  TerDetachPainter(dc);
+  EXPECT_GT(windowOf(text), 0);  // the same text, with memory to spare
 }
 
 TEST(Ter32Surface, APdfThatCannotBeWrittenIsAFailure) {

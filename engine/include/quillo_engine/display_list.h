@@ -11,7 +11,9 @@ struct GlyphRunItem {
   int face = 0;         // FontBook face id
   float size = 0;       // em size in twips
   float y = 0;          // baseline
-  std::vector<uint32_t> glyphs;
+  // Glyph numbers: TrueType and OpenType fonts count their glyphs in 16 bits, and a
+  // long document holds millions of them.
+  std::vector<uint16_t> glyphs;
   std::vector<float> xs;  // left edge of each glyph
 };
 

@@ -1,6 +1,6 @@
 // The document model the reader builds and the layout consumes: page set-up, font
 // table and three stories (header, footer, body) of paragraphs and tables. Lengths are
-// twips, font sizes half-points, text Unicode.
+// twips, font sizes half-points, text UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct CharFormat {
 
 struct Run {
   CharFormat format;
-  std::u32string text;
+  std::string text;  // UTF-8
 };
 
 enum class Alignment { Left, Center, Right, Justify };

@@ -4,12 +4,14 @@
 
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quillo_engine/display_list.h"
+#include "quillo_engine/document.h"
 #include "quillo_engine/font_book.h"
 
 class QPainter;
@@ -30,12 +32,22 @@ struct PdfInfo {
   std::string creationDate;
 };
 
+// The largest RTF text the engine takes: laying a text out needs up to ten times its
+// size in memory.
+inline constexpr std::size_t kMaxRtfSize = std::size_t{256} << 20;
+
 // Owns the fonts and pages of one document. Needs a QGuiApplication for its lifetime.
 // Order of calls: construct from the RTF text (reads and lays out everything), then any
 // of pageCount, paintPage, writePdf, print and writePng, in any order and repeatedly.
+// loadDocument() and loadDocumentFile() construct one without throwing; drawing and
+// writing never throw either: memory running out makes them fail instead.
 class RenderedDocument {
  public:
+  // Throws std::length_error for a text larger than kMaxRtfSize and std::bad_alloc when
+  // memory runs out.
   explicit RenderedDocument(std::string_view rtf);
+  // Lays out a document read already.
+  explicit RenderedDocument(const Document& doc);
   ~RenderedDocument();
   RenderedDocument(const RenderedDocument&) = delete;
   RenderedDocument& operator=(const RenderedDocument&) = delete;
@@ -66,5 +78,21 @@ class RenderedDocument {
   std::unique_ptr<FontBook> fonts_;
   std::vector<DisplayPage> pages_;
 };
+
+// A rendered document, or the reason there is none.
+struct LoadedDocument {
+  std::unique_ptr<RenderedDocument> document;  // null when the text could not be read or laid out
+  std::string error;                           // then why, one line: "is a directory", "out of memory"
+};
+
+// Reads and lays out an RTF text. Never throws: a text larger than kMaxRtfSize and
+// memory running out while reading or laying out come back as an error.
+LoadedDocument loadDocument(std::string_view rtf) noexcept;
+
+// The same for a file. Only a regular, non-empty file is read: a directory, a FIFO or a
+// device such as /dev/zero is refused before anything is read from it, so nothing
+// blocks; a file larger than kMaxRtfSize is refused by its size. The file's bytes are
+// let go once read, before the layout.
+LoadedDocument loadDocumentFile(const std::string& path) noexcept;
 
 }  // namespace quillo::engine
