@@ -21,7 +21,8 @@ std::vector<std::pair<float, float>> cellEdges(const Row& row, int width) {
     if (i < def.cells.size()) {
       right = std::max(left, def.cells[i].right);
     } else {
-      right = left + (def.cells.empty() ? std::max(kFallbackCellWidth, (width - def.left) / static_cast<int>(row.cells.size()))
+      right = left + (def.cells.empty() ? std::max(kFallbackCellWidth,
+                                                   (width - def.left) / static_cast<int>(row.cells.size()))
                                         : kFallbackCellWidth);
     }
     edges.emplace_back(static_cast<float>(left), static_cast<float>(right));
@@ -30,7 +31,8 @@ std::vector<std::pair<float, float>> cellEdges(const Row& row, int width) {
   if (edges.empty()) return edges;
   float shift = 0;
   const float span = edges.back().second - edges.front().first;
-  if (def.alignment == RowAlignment::Center) shift = (static_cast<float>(width) - span) / 2 - edges.front().first;
+  if (def.alignment == RowAlignment::Center)
+    shift = (static_cast<float>(width) - span) / 2 - edges.front().first;
   if (def.alignment == RowAlignment::Right) shift = static_cast<float>(width) - edges.back().second;
   for (auto& edge : edges) {
     edge.first += shift;
@@ -39,7 +41,9 @@ std::vector<std::pair<float, float>> cellEdges(const Row& row, int width) {
   return edges;
 }
 
-CellDef cellDefAt(const RowDef& def, std::size_t i) { return i < def.cells.size() ? def.cells[i] : CellDef{}; }
+CellDef cellDefAt(const RowDef& def, std::size_t i) {
+  return i < def.cells.size() ? def.cells[i] : CellDef{};
+}
 
 std::vector<Box> toBoxes(Flow& flow) {
   std::vector<Box> boxes;

@@ -26,10 +26,14 @@ Fragment RowLayout::takeDrawing() {
       out.append(std::move(cell.boxes[i].content), 0, y);
       y += static_cast<float>(cell.boxes[i].height);
     }
-    if (cell.borderTop > 0) out.rules.push_back({cell.left, 0, cell.right, 0, static_cast<float>(cell.borderTop)});
-    if (cell.borderBottom > 0) out.rules.push_back({cell.left, h, cell.right, h, static_cast<float>(cell.borderBottom)});
-    if (cell.borderLeft > 0) out.rules.push_back({cell.left, 0, cell.left, h, static_cast<float>(cell.borderLeft)});
-    if (cell.borderRight > 0) out.rules.push_back({cell.right, 0, cell.right, h, static_cast<float>(cell.borderRight)});
+    if (cell.borderTop > 0)
+      out.rules.push_back({cell.left, 0, cell.right, 0, static_cast<float>(cell.borderTop)});
+    if (cell.borderBottom > 0)
+      out.rules.push_back({cell.left, h, cell.right, h, static_cast<float>(cell.borderBottom)});
+    if (cell.borderLeft > 0)
+      out.rules.push_back({cell.left, 0, cell.left, h, static_cast<float>(cell.borderLeft)});
+    if (cell.borderRight > 0)
+      out.rules.push_back({cell.right, 0, cell.right, h, static_cast<float>(cell.borderRight)});
   }
   return out;
 }

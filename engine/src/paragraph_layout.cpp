@@ -24,7 +24,7 @@ struct Glyph {
 struct Placed {
   std::size_t glyph = 0;
   float x = 0;
-  float width = 0;  // a tab's width is the gap it spans
+  float width = 0;                     // a tab's width is the gap it spans
   TabLeader leader = TabLeader::None;  // of a tab
 };
 
@@ -118,8 +118,8 @@ class GlyphStream {
 struct PendingTab {
   TabKind kind = TabKind::Left;
   float stop = 0;
-  std::size_t firstPlaced = 0;  // first glyph placed after the tab
-  float start = 0;              // where the segment would start without alignment
+  std::size_t firstPlaced = 0;     // first glyph placed after the tab
+  float start = 0;                 // where the segment would start without alignment
   std::optional<float> separator;  // x of the first decimal separator placed, if any
 };
 
@@ -375,15 +375,18 @@ void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCo
   const float extra = leader == TabLeader::Underline ? 1.0f : 0.0f;
   const auto count = static_cast<std::size_t>(std::min(10000.0f, std::floor(tab.width / advance) + extra));
   if (count == 0) return;
-  const float pitch = std::max(0.0f, tab.width - advance) / static_cast<float>(std::max<std::size_t>(1, count - 1));
+  const float pitch =
+      std::max(0.0f, tab.width - advance) / static_cast<float>(std::max<std::size_t>(1, count - 1));
   const uint32_t glyph = context.fonts().glyph(g.face, c);
-  for (std::size_t i = 0; i < count; ++i) runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
+  for (std::size_t i = 0; i < count; ++i)
+    runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
 void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs, float baseline,
                     LayoutContext& context, Fragment& out) {
   std::size_t last = placed.size();
-  while (last > 0 && (isSpace(glyphs[placed[last - 1].glyph].c) || glyphs[placed[last - 1].glyph].c < 0x20)) --last;
+  while (last > 0 && (isSpace(glyphs[placed[last - 1].glyph].c) || glyphs[placed[last - 1].glyph].c < 0x20))
+    --last;
   std::size_t i = 0;
   while (i < last) {
     if (!glyphs[placed[i].glyph].format->underline || glyphs[placed[i].glyph].c < 0x20) {
@@ -400,7 +403,8 @@ void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs
       const float scale = static_cast<float>(g.size / m.unitsPerEm);
       const float y = baseline + static_cast<float>(m.underlinePosition) * scale;
       const float x2 = placed[inkLast - 1].x + placed[inkLast - 1].width;
-      out.rules.push_back({placed[i].x, y, x2, y, std::max(1.0f, static_cast<float>(m.underlineThickness) * scale)});
+      out.rules.push_back(
+          {placed[i].x, y, x2, y, std::max(1.0f, static_cast<float>(m.underlineThickness) * scale)});
     }
     i = j;
   }

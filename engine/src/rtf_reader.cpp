@@ -41,13 +41,41 @@ struct GroupState {
 };
 
 bool isSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {
-      "colortbl", "stylesheet", "info", "pict", "object", "fldinst", "listtable",
-      "listoverridetable", "rsidtbl", "generator", "xmlnstbl", "themedata",
-      "colorschememapping", "latentstyles", "datastore", "filetbl", "revtbl",
-      "headerf", "footerf", "nonesttables", "bkmkstart", "bkmkend", "footnote",
-      "annotation", "shppict", "nonshppict", "pgdsctbl", "listtext", "pntext",
-      "pntxta", "pntxtb", "comment", "template", "userprops", "docvar"};
+  static constexpr std::string_view kSkipped[] = {"colortbl",
+                                                  "stylesheet",
+                                                  "info",
+                                                  "pict",
+                                                  "object",
+                                                  "fldinst",
+                                                  "listtable",
+                                                  "listoverridetable",
+                                                  "rsidtbl",
+                                                  "generator",
+                                                  "xmlnstbl",
+                                                  "themedata",
+                                                  "colorschememapping",
+                                                  "latentstyles",
+                                                  "datastore",
+                                                  "filetbl",
+                                                  "revtbl",
+                                                  "headerf",
+                                                  "footerf",
+                                                  "nonesttables",
+                                                  "bkmkstart",
+                                                  "bkmkend",
+                                                  "footnote",
+                                                  "annotation",
+                                                  "shppict",
+                                                  "nonshppict",
+                                                  "pgdsctbl",
+                                                  "listtext",
+                                                  "pntext",
+                                                  "pntxta",
+                                                  "pntxtb",
+                                                  "comment",
+                                                  "template",
+                                                  "userprops",
+                                                  "docvar"};
   return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
@@ -81,14 +109,23 @@ class Reader {
           ++sharedDepth_;  // deeper groups share the deepest state
         }
         break;
-      case TokenKind::GroupClose: closeGroup(); break;
-      case TokenKind::ControlWord: controlWord(token, wasStar); break;
-      case TokenKind::ControlSymbol: controlSymbol(token.symbol); break;
-      case TokenKind::HexByte: byte(token.byte); break;
+      case TokenKind::GroupClose:
+        closeGroup();
+        break;
+      case TokenKind::ControlWord:
+        controlWord(token, wasStar);
+        break;
+      case TokenKind::ControlSymbol:
+        controlSymbol(token.symbol);
+        break;
+      case TokenKind::HexByte:
+        byte(token.byte);
+        break;
       case TokenKind::Text:
         for (char c : token.word) byte(static_cast<unsigned char>(c));
         break;
-      case TokenKind::End: break;
+      case TokenKind::End:
+        break;
     }
   }
 
@@ -119,9 +156,14 @@ class Reader {
       return;
     }
     switch (state().destination) {
-      case Destination::Text: character(decode(b)); break;
-      case Destination::FontTable: fontNameByte(b); break;
-      default: break;
+      case Destination::Text:
+        character(decode(b));
+        break;
+      case Destination::FontTable:
+        fontNameByte(b);
+        break;
+      default:
+        break;
     }
   }
 
@@ -129,7 +171,8 @@ class Reader {
     const int number = state().chr.font;
     if (number != cachedFont_ || codePage_ != cachedCodePage_) {
       const FontEntry* entry = doc_.font(number);
-      cachedSymbol_ = entry != nullptr && entry->charset == 2 ? symbolFontFor(entry->family) : SymbolFont::None;
+      cachedSymbol_ =
+          entry != nullptr && entry->charset == 2 ? symbolFontFor(entry->family) : SymbolFont::None;
       cachedFontCodePage_ = codePageForCharset(entry != nullptr ? entry->charset : 1, codePage_);
       cachedFont_ = number;
       cachedCodePage_ = codePage_;
@@ -165,11 +208,20 @@ class Reader {
     switch (symbol) {
       case '\\':
       case '{':
-      case '}': byte(static_cast<unsigned char>(symbol)); break;
-      case '~': character(U'\u00A0'); break;
-      case '_': character(U'-'); break;
-      case '*': starPending_ = true; break;
-      default: break;
+      case '}':
+        byte(static_cast<unsigned char>(symbol));
+        break;
+      case '~':
+        character(U'\u00A0');
+        break;
+      case '_':
+        character(U'-');
+        break;
+      case '*':
+        starPending_ = true;
+        break;
+      default:
+        break;
     }
   }
 
@@ -234,34 +286,56 @@ class Reader {
 
   bool documentWord(std::string_view w, int p, bool has) {
     PageSetup& page = doc_.page;
-    if (w == "ansicpg") codePage_ = p;
-    else if (w == "deff") doc_.defaultFont = p;
-    else if (w == "deflang") doc_.language = p;
-    else if (w == "deftab") page.defaultTab = std::clamp(p, 0, kMaxLength);
-    else if (w == "paperw" || w == "pgwsxn") page.paperWidth = clampLength(p);
-    else if (w == "paperh" || w == "pghsxn") page.paperHeight = clampLength(p);
-    else if (w == "margl" || w == "marglsxn") page.marginLeft = clampLength(p);
-    else if (w == "margr" || w == "margrsxn") page.marginRight = clampLength(p);
-    else if (w == "margt" || w == "margtsxn") page.marginTop = clampLength(p);
-    else if (w == "margb" || w == "margbsxn") page.marginBottom = clampLength(p);
-    else if (w == "headery") page.headerY = clampLength(p);
-    else if (w == "footery") page.footerY = clampLength(p);
-    else if (w == "landscape" || w == "lndscpsxn") page.landscape = !has || p != 0;
-    else return false;
+    if (w == "ansicpg")
+      codePage_ = p;
+    else if (w == "deff")
+      doc_.defaultFont = p;
+    else if (w == "deflang")
+      doc_.language = p;
+    else if (w == "deftab")
+      page.defaultTab = std::clamp(p, 0, kMaxLength);
+    else if (w == "paperw" || w == "pgwsxn")
+      page.paperWidth = clampLength(p);
+    else if (w == "paperh" || w == "pghsxn")
+      page.paperHeight = clampLength(p);
+    else if (w == "margl" || w == "marglsxn")
+      page.marginLeft = clampLength(p);
+    else if (w == "margr" || w == "margrsxn")
+      page.marginRight = clampLength(p);
+    else if (w == "margt" || w == "margtsxn")
+      page.marginTop = clampLength(p);
+    else if (w == "margb" || w == "margbsxn")
+      page.marginBottom = clampLength(p);
+    else if (w == "headery")
+      page.headerY = clampLength(p);
+    else if (w == "footery")
+      page.footerY = clampLength(p);
+    else if (w == "landscape" || w == "lndscpsxn")
+      page.landscape = !has || p != 0;
+    else
+      return false;
     return true;
   }
 
   bool characterWord(std::string_view w, int p, bool has) {
     CharFormat& chr = state().chr;
     const bool on = !has || p != 0;
-    if (w == "plain") chr = CharFormat{doc_.defaultFont};
-    else if (w == "f") chr.font = p;
-    else if (w == "fs") chr.halfPoints = std::clamp(has ? p : 24, 2, kMaxHalfPoints);
-    else if (w == "b") chr.bold = on;
-    else if (w == "i") chr.italic = on;
-    else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth") chr.underline = on;
-    else if (w == "ulnone") chr.underline = false;
-    else return false;
+    if (w == "plain")
+      chr = CharFormat{doc_.defaultFont};
+    else if (w == "f")
+      chr.font = p;
+    else if (w == "fs")
+      chr.halfPoints = std::clamp(has ? p : 24, 2, kMaxHalfPoints);
+    else if (w == "b")
+      chr.bold = on;
+    else if (w == "i")
+      chr.italic = on;
+    else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth")
+      chr.underline = on;
+    else if (w == "ulnone")
+      chr.underline = false;
+    else
+      return false;
     return true;
   }
 
@@ -274,30 +348,54 @@ class Reader {
       s.nesting = 0;
       tabKind_ = TabKind::Left;
       tabLeader_ = TabLeader::None;
-    } else if (w == "ql") para.alignment = Alignment::Left;
-    else if (w == "qc") para.alignment = Alignment::Center;
-    else if (w == "qr") para.alignment = Alignment::Right;
-    else if (w == "qj") para.alignment = Alignment::Justify;
-    else if (w == "li" || w == "lin") para.leftIndent = clampLength(p);
-    else if (w == "ri" || w == "rin") para.rightIndent = clampLength(p);
-    else if (w == "fi") para.firstIndent = clampLength(p);
-    else if (w == "sb") para.spaceBefore = std::clamp(p, 0, kMaxLength);
-    else if (w == "sa") para.spaceAfter = std::clamp(p, 0, kMaxLength);
-    else if (w == "keep") para.keep = true;
-    else if (w == "keepn") para.keepNext = true;
-    else if (w == "widctlpar") para.widowControl = true;
-    else if (w == "nowidctlpar") para.widowControl = false;
-    else if (w == "tqr") tabKind_ = TabKind::Right;
-    else if (w == "tqc") tabKind_ = TabKind::Center;
-    else if (w == "tqdec") tabKind_ = TabKind::Decimal;
-    else if (w == "tldot") tabLeader_ = TabLeader::Dots;
-    else if (w == "tlul" || w == "tlth") tabLeader_ = TabLeader::Underline;
-    else if (w == "tlhyph") tabLeader_ = TabLeader::Hyphens;
-    else if (w == "tx") addTab(p);
-    else if (w == "tb") resetPendingTab();
-    else if (w == "intbl") s.inTable = true;
-    else if (w == "itap") s.nesting = std::clamp(p, 0, kMaxTableNesting);
-    else return false;
+    } else if (w == "ql")
+      para.alignment = Alignment::Left;
+    else if (w == "qc")
+      para.alignment = Alignment::Center;
+    else if (w == "qr")
+      para.alignment = Alignment::Right;
+    else if (w == "qj")
+      para.alignment = Alignment::Justify;
+    else if (w == "li" || w == "lin")
+      para.leftIndent = clampLength(p);
+    else if (w == "ri" || w == "rin")
+      para.rightIndent = clampLength(p);
+    else if (w == "fi")
+      para.firstIndent = clampLength(p);
+    else if (w == "sb")
+      para.spaceBefore = std::clamp(p, 0, kMaxLength);
+    else if (w == "sa")
+      para.spaceAfter = std::clamp(p, 0, kMaxLength);
+    else if (w == "keep")
+      para.keep = true;
+    else if (w == "keepn")
+      para.keepNext = true;
+    else if (w == "widctlpar")
+      para.widowControl = true;
+    else if (w == "nowidctlpar")
+      para.widowControl = false;
+    else if (w == "tqr")
+      tabKind_ = TabKind::Right;
+    else if (w == "tqc")
+      tabKind_ = TabKind::Center;
+    else if (w == "tqdec")
+      tabKind_ = TabKind::Decimal;
+    else if (w == "tldot")
+      tabLeader_ = TabLeader::Dots;
+    else if (w == "tlul" || w == "tlth")
+      tabLeader_ = TabLeader::Underline;
+    else if (w == "tlhyph")
+      tabLeader_ = TabLeader::Hyphens;
+    else if (w == "tx")
+      addTab(p);
+    else if (w == "tb")
+      resetPendingTab();
+    else if (w == "intbl")
+      s.inTable = true;
+    else if (w == "itap")
+      s.nesting = std::clamp(p, 0, kMaxTableNesting);
+    else
+      return false;
     return true;
   }
 
@@ -343,21 +441,35 @@ class Reader {
       return true;
     }
     const auto def = [this]() -> RowDef& { return rowDef(defLevel_); };
-    if (w == "trgaph") def().gap = std::clamp(p, 0, kMaxLength);
-    else if (w == "trleft") def().left = clampLength(p);
-    else if (w == "trqc") def().alignment = RowAlignment::Center;
-    else if (w == "trqr") def().alignment = RowAlignment::Right;
-    else if (w == "trql") def().alignment = RowAlignment::Left;
-    else if (w == "trkeep") def().keep = true;
-    else if (w == "trrh") def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
-    else if (w == "clbrdrl") side_ = BorderSide::Left;
-    else if (w == "clbrdrt") side_ = BorderSide::Top;
-    else if (w == "clbrdrr") side_ = BorderSide::Right;
-    else if (w == "clbrdrb") side_ = BorderSide::Bottom;
-    else if (w == "trbrdrl" || w == "trbrdrt" || w == "trbrdrr" || w == "trbrdrb" || w == "trbrdrh" || w == "trbrdrv")
+    if (w == "trgaph")
+      def().gap = std::clamp(p, 0, kMaxLength);
+    else if (w == "trleft")
+      def().left = clampLength(p);
+    else if (w == "trqc")
+      def().alignment = RowAlignment::Center;
+    else if (w == "trqr")
+      def().alignment = RowAlignment::Right;
+    else if (w == "trql")
+      def().alignment = RowAlignment::Left;
+    else if (w == "trkeep")
+      def().keep = true;
+    else if (w == "trrh")
+      def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
+    else if (w == "clbrdrl")
+      side_ = BorderSide::Left;
+    else if (w == "clbrdrt")
+      side_ = BorderSide::Top;
+    else if (w == "clbrdrr")
+      side_ = BorderSide::Right;
+    else if (w == "clbrdrb")
+      side_ = BorderSide::Bottom;
+    else if (w == "trbrdrl" || w == "trbrdrt" || w == "trbrdrr" || w == "trbrdrb" || w == "trbrdrh" ||
+             w == "trbrdrv")
       side_ = BorderSide::None;
-    else if (w == "brdrnone" || w == "brdrnil") setBorder(0);
-    else if (w == "brdrw") setBorder(std::clamp(p, 1, 1000));
+    else if (w == "brdrnone" || w == "brdrnil")
+      setBorder(0);
+    else if (w == "brdrw")
+      setBorder(std::clamp(p, 1, 1000));
     else if (w.size() > 4 && w.substr(0, 4) == "brdr") {
       if (Border* border = borderOfSide(); border != nullptr && border->width == 0) border->width = 10;
     } else if (w == "cellx") {
@@ -374,11 +486,16 @@ class Reader {
 
   Border* borderOfSide() {
     switch (side_) {
-      case BorderSide::Left: return &cellDef_.left;
-      case BorderSide::Top: return &cellDef_.top;
-      case BorderSide::Right: return &cellDef_.rightBorder;
-      case BorderSide::Bottom: return &cellDef_.bottom;
-      default: return nullptr;
+      case BorderSide::Left:
+        return &cellDef_.left;
+      case BorderSide::Top:
+        return &cellDef_.top;
+      case BorderSide::Right:
+        return &cellDef_.rightBorder;
+      case BorderSide::Bottom:
+        return &cellDef_.bottom;
+      default:
+        return nullptr;
     }
   }
 
@@ -387,24 +504,42 @@ class Reader {
   }
 
   void specialWord(std::string_view w, int p, bool has) {
-    if (w == "par" || w == "sect") endParagraph();
-    else if (w == "tab") character(kTabChar);
-    else if (w == "line") character(kLineBreakChar);
-    else if (w == "page") character(kPageBreakChar);
-    else if (w == "cell") endCell(std::max(1, paragraphLevel()));
-    else if (w == "nestcell") endCell(std::max(2, paragraphLevel()));
-    else if (w == "row") endRow(1);
-    else if (w == "nestrow") endRow(std::max(2, paragraphLevel()));
-    else if (w == "u") unicode(p);
-    else if (w == "uc") state().unicodeSkip = std::clamp(has ? p : 1, 0, 10);
-    else if (w == "emdash") character(U'\u2014');
-    else if (w == "endash") character(U'\u2013');
-    else if (w == "bullet") character(U'\u2022');
-    else if (w == "lquote") character(U'\u2018');
-    else if (w == "rquote") character(U'\u2019');
-    else if (w == "ldblquote") character(U'\u201C');
-    else if (w == "rdblquote") character(U'\u201D');
-    else if (w == "emspace" || w == "enspace" || w == "qmspace") character(U' ');
+    if (w == "par" || w == "sect")
+      endParagraph();
+    else if (w == "tab")
+      character(kTabChar);
+    else if (w == "line")
+      character(kLineBreakChar);
+    else if (w == "page")
+      character(kPageBreakChar);
+    else if (w == "cell")
+      endCell(std::max(1, paragraphLevel()));
+    else if (w == "nestcell")
+      endCell(std::max(2, paragraphLevel()));
+    else if (w == "row")
+      endRow(1);
+    else if (w == "nestrow")
+      endRow(std::max(2, paragraphLevel()));
+    else if (w == "u")
+      unicode(p);
+    else if (w == "uc")
+      state().unicodeSkip = std::clamp(has ? p : 1, 0, 10);
+    else if (w == "emdash")
+      character(U'\u2014');
+    else if (w == "endash")
+      character(U'\u2013');
+    else if (w == "bullet")
+      character(U'\u2022');
+    else if (w == "lquote")
+      character(U'\u2018');
+    else if (w == "rquote")
+      character(U'\u2019');
+    else if (w == "ldblquote")
+      character(U'\u201C');
+    else if (w == "rdblquote")
+      character(U'\u201D');
+    else if (w == "emspace" || w == "enspace" || w == "qmspace")
+      character(U' ');
   }
 
   void unicode(int32_t value) {
@@ -427,13 +562,15 @@ class Reader {
   }
 
   void endCell(int level) {
-    if (state().destination != Destination::Text && state().destination != Destination::NestTableProps) return;
+    if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
+      return;
     capturePara();
     story().endCell(level);
   }
 
   void endRow(int level) {
-    if (state().destination != Destination::Text && state().destination != Destination::NestTableProps) return;
+    if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
+      return;
     capturePara();
     std::shared_ptr<RowDef>& def = rowDefSlot(level);
     if (!def) def = std::make_shared<RowDef>();  // a row with no definition gets an empty one

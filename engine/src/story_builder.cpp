@@ -98,7 +98,8 @@ void StoryBuilder::endRow(int level, std::shared_ptr<const RowDef> def) {
   if (static_cast<int>(open_.size()) < level) return;  // a row end with no cells
   OpenTable& open = open_[static_cast<std::size_t>(level) - 1];
   if (open.cells.size() > open.closedCells) open.cells.pop_back();  // started, never ended
-  if (lastDefs_.size() <= static_cast<std::size_t>(level)) lastDefs_.resize(static_cast<std::size_t>(level) + 1);
+  if (lastDefs_.size() <= static_cast<std::size_t>(level))
+    lastDefs_.resize(static_cast<std::size_t>(level) + 1);
   lastDefs_[static_cast<std::size_t>(level)] = def;
   flushRow(open, std::move(def));
 }

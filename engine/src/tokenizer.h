@@ -11,7 +11,7 @@ enum class TokenKind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, H
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string_view word;   // name of a control word, or the bytes of a text token
+  std::string_view word;  // name of a control word, or the bytes of a text token
   bool hasParam = false;
   int32_t param = 0;       // saturated to the 32-bit range
   char symbol = 0;         // character of a control symbol

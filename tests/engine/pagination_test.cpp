@@ -84,7 +84,8 @@ TEST(PaginationTest, WidowAndOrphanControlKeepTwoLinesTogether) {
 std::string tallRow(bool keep) {
   std::string cell;
   for (int i = 1; i <= 10; ++i) cell += "r" + std::to_string(i) + "\\line ";
-  return std::string("\\trowd") + (keep ? "\\trkeep" : "") + "\\cellx4000 \\pard\\intbl " + cell + "\\cell\\row";
+  return std::string("\\trowd") + (keep ? "\\trkeep" : "") + "\\cellx4000 \\pard\\intbl " + cell +
+         "\\cell\\row";
 }
 
 TEST(PaginationTest, RowSplitsBetweenTheLinesOfItsCells) {
@@ -138,10 +139,10 @@ TEST(PaginationTest, PageGeometryUsesRtfDefaultsAndSaneLimits) {
   EXPECT_EQ(defaults.footerBottom, 15840 - 720);
 
   PageSetup odd;
-  odd.paperWidth = 0;         // none: the default
-  odd.paperHeight = 566929;   // 10 metres: the largest PDF page
+  odd.paperWidth = 0;        // none: the default
+  odd.paperHeight = 566929;  // 10 metres: the largest PDF page
   odd.marginLeft = 9000;
-  odd.marginRight = 9000;     // wider than the paper: shrunk
+  odd.marginRight = 9000;  // wider than the paper: shrunk
   const PageGeometry g = pageGeometry(odd);
   EXPECT_EQ(g.paperWidth, 12240);
   EXPECT_EQ(g.paperHeight, 288000);

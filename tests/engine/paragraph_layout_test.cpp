@@ -10,8 +10,8 @@ namespace quillo::engine {
 namespace {
 
 using test::document;
-using test::drawnLines;
 using test::DrawnLine;
+using test::drawnLines;
 using test::Laid;
 
 std::vector<DrawnLine> linesOf(const std::string& body, const std::string& setup = "") {
@@ -118,13 +118,13 @@ TEST(ParagraphLayoutTest, CentreTabCentresTheTextOnTheStop) {
 
 TEST(ParagraphLayoutTest, DecimalTabAlignsTheDecimalSeparatorOfTheLanguage) {
   Laid laid;
-  test::layOut(document("\\pard\\tqdec\\tx4000 \\tab 12,5\\par\\tab 12,75\\par\\tab 125\\par", "\\deflang1038"),
-               laid);
+  test::layOut(
+      document("\\pard\\tqdec\\tx4000 \\tab 12,5\\par\\tab 12,75\\par\\tab 125\\par", "\\deflang1038"), laid);
   const auto lines = drawnLines(laid, 0);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NEAR(lines[0].left, lines[1].left, 0.5);  // the commas stand one above the other
   EXPECT_LT(lines[0].right, lines[1].right);
-  EXPECT_NEAR(lines[2].right, 5000, 0.5);           // no separator: ends at the stop
+  EXPECT_NEAR(lines[2].right, 5000, 0.5);  // no separator: ends at the stop
 }
 
 TEST(ParagraphLayoutTest, DotLeaderFillsTheGapUpToTheText) {
@@ -161,7 +161,8 @@ TEST(ParagraphLayoutTest, SymbolFontBulletsAreDrawnInAFontThatHasThem) {
 
 TEST(ParagraphLayoutTest, CharsetSuffixFallsBackToTheBaseFamily) {
   FontBook fonts;
-  EXPECT_EQ(fonts.resolve("Times New Roman CE", false, false), fonts.resolve("Times New Roman", false, false));
+  EXPECT_EQ(fonts.resolve("Times New Roman CE", false, false),
+            fonts.resolve("Times New Roman", false, false));
   EXPECT_EQ(baseFamilyName("Arial CYR"), "Arial");
   EXPECT_EQ(baseFamilyName("Arial"), "Arial");
 }

@@ -1,10 +1,9 @@
-#include "quillo_engine/rtf_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <string>
 
+#include "quillo_engine/rtf_reader.h"
 #include "test_support.h"
 
 namespace quillo::engine {
@@ -34,7 +33,7 @@ TEST(ReaderTest, ReadsFontTableWithCharsetsAndNames) {
 }
 
 struct DecodeCase {
-  const char* setup;   // font table and code page
+  const char* setup;  // font table and code page
   const char* body;
   std::u32string expected;
 };
@@ -56,12 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\\ansicpg1250{\\fonttbl{\\f0\\fcharset204 Arial;}}", "\\f0 \xC0\xFF", U"Ая"},
         DecodeCase{"\\ansicpg1250{\\fonttbl{\\f0 Arial;}}", "\\f0 \xF5", U"ő"},  // no charset: \ansicpg
         DecodeCase{"\\ansicpg1252{\\fonttbl{\\f0 Arial;}}", "\\f0 \xF5", U"õ"},
-        DecodeCase{"{\\fonttbl{\\f1\\fcharset2 Wingdings;}}", "\\f1 lnquvw\\'d8\\'fc\\'a7",
-                   U"●■❑◆❖⬥➢✓▪"},
+        DecodeCase{"{\\fonttbl{\\f1\\fcharset2 Wingdings;}}", "\\f1 lnquvw\\'d8\\'fc\\'a7", U"●■❑◆❖⬥➢✓▪"},
         DecodeCase{"{\\fonttbl{\\f1\\fcharset2 Symbol;}}", "\\f1 abg", U"αβγ"},
-        DecodeCase{"", "\\uc1\\u337?x", U"őx"},                   // \uN skips its fallback
-        DecodeCase{"", "\\uc2\\u-3999ab c", U"\uF061 c"},        // negative: plus 65536
-        DecodeCase{"", "\\u99999999 x", U"\uFFFD"},              // out of range
+        DecodeCase{"", "\\uc1\\u337?x", U"őx"},            // \uN skips its fallback
+        DecodeCase{"", "\\uc2\\u-3999ab c", U"\uF061 c"},  // negative: plus 65536
+        DecodeCase{"", "\\u99999999 x", U"\uFFFD"},        // out of range
         DecodeCase{"", "{\\*\\unknowndest hidden}{\\foo shown}", U"shown"},
         DecodeCase{"", "a\\tab b\\line c\\page d\\~e", U"a\tb\nc\fd\u00A0e"},
         DecodeCase{"", "\\emdash\\endash\\bullet\\lquote\\rquote", U"—–•‘’"}),
@@ -145,10 +143,11 @@ TEST(ReaderTest, GroupsRestoreFormatting) {
 }
 
 TEST(ReaderTest, ReadsTableRowsCellsAndRowDefinition) {
-  const Document doc = readRtf(document(
-      "\\trowd\\trgaph60\\trleft567\\trqc\\trkeep\\clbrdrr\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw15\\cellx1701"
-      "\\cellx3969\r\n\\pard\\intbl A\\cell\r\n\\pard\\intbl B\\par C\\cell\r\n\\row\r\n"
-      "\\pard\\intbl D\\cell\\pard\\intbl E\\cell\\row\\pard after\\par"));
+  const Document doc =
+      readRtf(document("\\trowd\\trgaph60\\trleft567\\trqc\\trkeep\\clbrdrr\\brdrs\\brdrw10\\clbrdrb\\brdrs\\"
+                       "brdrw15\\cellx1701"
+                       "\\cellx3969\r\n\\pard\\intbl A\\cell\r\n\\pard\\intbl B\\par C\\cell\r\n\\row\r\n"
+                       "\\pard\\intbl D\\cell\\pard\\intbl E\\cell\\row\\pard after\\par"));
   ASSERT_EQ(doc.body.size(), 2u);
   const Table& table = *doc.body[0].table;
   ASSERT_EQ(table.rows.size(), 2u);
@@ -166,7 +165,7 @@ TEST(ReaderTest, ReadsTableRowsCellsAndRowDefinition) {
   EXPECT_EQ(def.cells[1].rightBorder.width, 0);
   ASSERT_EQ(table.rows[0].cells.size(), 2u);
   EXPECT_EQ(table.rows[0].cells[1].blocks.size(), 2u);  // "B" and "C"
-  EXPECT_EQ(table.rows[1].def, table.rows[0].def);  // the definition in force carries over
+  EXPECT_EQ(table.rows[1].def, table.rows[0].def);      // the definition in force carries over
   EXPECT_EQ(text(*doc.body[1].paragraph), U"after");
 }
 
@@ -195,7 +194,8 @@ TEST(ReaderTest, NestsTablesInsideCells) {
 }
 
 TEST(ReaderTest, HeaderAndFooterAreStoriesOfTheirOwn) {
-  const Document doc = readRtf(document("{\\header\\pard\\qr Head\\par}{\\footer\\plain\\f0\\fs16}Body\\par"));
+  const Document doc =
+      readRtf(document("{\\header\\pard\\qr Head\\par}{\\footer\\plain\\f0\\fs16}Body\\par"));
   ASSERT_EQ(doc.header.size(), 1u);
   EXPECT_EQ(text(*doc.header[0].paragraph), U"Head");
   ASSERT_EQ(doc.footer.size(), 1u);  // an empty footer still holds one empty line

@@ -72,7 +72,8 @@ class Parser {
 
   void number() {
     skipSpace();
-    while (pos_ < text_.size() && (isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '-')) ++pos_;
+    while (pos_ < text_.size() && (isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '-'))
+      ++pos_;
   }
 
   bool comma() {

@@ -13,7 +13,8 @@ using test::document;
 using test::drawnLines;
 using test::Laid;
 
-const char* kBox = "\\clbrdrl\\brdrs\\brdrw10\\clbrdrt\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10";
+const char* kBox =
+    "\\clbrdrl\\brdrs\\brdrw10\\clbrdrt\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10";
 
 std::vector<RuleItem> verticalRules(const Laid& laid) {
   std::vector<RuleItem> out;
@@ -42,7 +43,8 @@ TEST(TableLayoutTest, CellsStartAtTheGridAndIndentTheirTextByTheGap) {
 TEST(TableLayoutTest, RowIsAsTallAsItsTallestCell) {
   Laid laid;
   test::layOut(document(std::string("\\trowd\\trgaph60") + kBox + "\\cellx1500" + kBox +
-                        "\\cellx8000 \\pard\\intbl alpha beta gamma delta epsilon\\cell\\pard\\intbl x\\cell\\row\\pard after\\par"),
+                        "\\cellx8000 \\pard\\intbl alpha beta gamma delta epsilon\\cell\\pard\\intbl "
+                        "x\\cell\\row\\pard after\\par"),
                laid);
   const auto lines = drawnLines(laid, 0);
   // The narrow cell wraps into several lines; "after" comes below all of them.
@@ -57,7 +59,8 @@ TEST(TableLayoutTest, RowIsAsTallAsItsTallestCell) {
 TEST(TableLayoutTest, CentredAndRightAlignedRows) {
   for (const auto& [align, expectedLeft] : {std::pair{"\\trqc", 4000.0f}, std::pair{"\\trqr", 7000.0f}}) {
     Laid laid;
-    test::layOut(document(std::string("\\trowd") + align + kBox + "\\cellx2000 \\pard\\intbl x\\cell\\row"), laid);
+    test::layOut(document(std::string("\\trowd") + align + kBox + "\\cellx2000 \\pard\\intbl x\\cell\\row"),
+                 laid);
     const auto rules = verticalRules(laid);
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_FLOAT_EQ(rules[0].x1, expectedLeft) << align;
@@ -66,12 +69,13 @@ TEST(TableLayoutTest, CentredAndRightAlignedRows) {
 
 TEST(TableLayoutTest, NestedTableSitsInsideItsCell) {
   Laid laid;
-  test::layOut(document(std::string("\\trowd\\trgaph100") + kBox +
-                        "\\cellx5000\r\n\\pard\\intbl Outer\\par\r\n"
-                        "\\pard\\intbl\\itap2 Inner{\\nestcell{\\nonesttables \\par}}\r\n"
-                        "{{\\*\\nesttableprops\\trowd\\trgaph50\\trkeep" +
-                        kBox + "\\cellx2000\\nestrow}{\\nonesttables \\par}}\r\n\\pard\\intbl\\cell\r\n\\row"),
-               laid);
+  test::layOut(
+      document(std::string("\\trowd\\trgaph100") + kBox +
+               "\\cellx5000\r\n\\pard\\intbl Outer\\par\r\n"
+               "\\pard\\intbl\\itap2 Inner{\\nestcell{\\nonesttables \\par}}\r\n"
+               "{{\\*\\nesttableprops\\trowd\\trgaph50\\trkeep" +
+               kBox + "\\cellx2000\\nestrow}{\\nonesttables \\par}}\r\n\\pard\\intbl\\cell\r\n\\row"),
+      laid);
   const auto lines = drawnLines(laid, 0);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "Outer");
@@ -86,10 +90,12 @@ TEST(TableLayoutTest, NestedTableSitsInsideItsCell) {
 
 TEST(TableLayoutTest, NestsToAnyDepthWithinTheLimit) {
   std::string rtf = "\\trowd\\cellx8000 \\pard\\intbl L1\\par";
-  for (int level = 2; level <= 6; ++level) rtf += "\\pard\\intbl\\itap" + std::to_string(level) + " L" + std::to_string(level) + "\\par";
+  for (int level = 2; level <= 6; ++level)
+    rtf += "\\pard\\intbl\\itap" + std::to_string(level) + " L" + std::to_string(level) + "\\par";
   rtf += "\\pard\\intbl\\itap6 x{\\nestcell}{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}";
   for (int level = 5; level >= 2; --level)
-    rtf += "\\pard\\intbl\\itap" + std::to_string(level) + " {\\nestcell}{\\*\\nesttableprops\\trowd\\cellx7000\\nestrow}";
+    rtf += "\\pard\\intbl\\itap" + std::to_string(level) +
+           " {\\nestcell}{\\*\\nesttableprops\\trowd\\cellx7000\\nestrow}";
   rtf += "\\pard\\intbl\\cell\\row";
   Laid laid;
   test::layOut(document(rtf), laid);

@@ -62,9 +62,10 @@ std::vector<DrawnLine> drawnLines(Laid& laid, int page) {
 }
 
 std::string document(std::string_view body, std::string_view setup) {
-  std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
-                    "{\\f1\\fnil\\fcharset2 Wingdings;}{\\f2\\froman\\fcharset238 Times New Roman;}}"
-                    "\\paperw10000\\paperh10000\\margl1000\\margr1000\\margt1000\\margb1000";
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+      "{\\f1\\fnil\\fcharset2 Wingdings;}{\\f2\\froman\\fcharset238 Times New Roman;}}"
+      "\\paperw10000\\paperh10000\\margl1000\\margr1000\\margt1000\\margb1000";
   rtf += setup;
   rtf += "\\plain\\f0\\fs20 ";
   rtf += body;

@@ -14,15 +14,26 @@ std::vector<std::string> tokens(std::string_view rtf) {
   std::vector<std::string> out;
   for (Token t = tokenizer.next(); t.kind != TokenKind::End; t = tokenizer.next()) {
     switch (t.kind) {
-      case TokenKind::GroupOpen: out.push_back("{"); break;
-      case TokenKind::GroupClose: out.push_back("}"); break;
+      case TokenKind::GroupOpen:
+        out.push_back("{");
+        break;
+      case TokenKind::GroupClose:
+        out.push_back("}");
+        break;
       case TokenKind::ControlWord:
         out.push_back("\\" + std::string(t.word) + (t.hasParam ? std::to_string(t.param) : ""));
         break;
-      case TokenKind::ControlSymbol: out.push_back(std::string("\\") + t.symbol); break;
-      case TokenKind::HexByte: out.push_back("'" + std::to_string(t.byte)); break;
-      case TokenKind::Text: out.push_back("\"" + std::string(t.word) + "\""); break;
-      case TokenKind::End: break;
+      case TokenKind::ControlSymbol:
+        out.push_back(std::string("\\") + t.symbol);
+        break;
+      case TokenKind::HexByte:
+        out.push_back("'" + std::to_string(t.byte));
+        break;
+      case TokenKind::Text:
+        out.push_back("\"" + std::string(t.word) + "\"");
+        break;
+      case TokenKind::End:
+        break;
     }
   }
   return out;
@@ -39,21 +50,20 @@ TEST_P(TokenizerTest, SplitsTokens) { EXPECT_EQ(tokens(GetParam().rtf), GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenizerTest,
-    ::testing::Values(
-        Case{"{\\rtf1 a}", {"{", "\\rtf1", "\"a\"", "}"}},
-        Case{"\\b0 x", {"\\b0", "\"x\""}},                     // the space delimits the word
-        Case{"\\b0  x", {"\\b0", "\" x\""}},                   // a second space is text
-        Case{"\\li-567\\ri0", {"\\li-567", "\\ri0"}},
-        Case{"\\fs12x", {"\\fs12", "\"x\""}},                  // any non-digit ends the parameter
-        Case{"\\'e9\\'FA", {"'233", "'250"}},
-        Case{"\\'zz", {"\\'", "\"zz\""}},                      // malformed escape: text
-        Case{"\\{\\}\\\\", {"\\{", "\\}", "\\\\"}},
-        Case{"a\r\nb", {"\"a\"", "\"b\""}},                    // line ends are not text
-        Case{"\\\r\n", {"\\par"}},                             // backslash before a line end
-        Case{"\\fs99999999999", {"\\fs2147483647"}},           // saturated
-        Case{"\\bin3 {}}x", {"\\bin3", "\"x\""}},              // binary bytes skipped
-        Case{"\\bin999999 ab", {"\\bin999999"}},               // never beyond the end
-        Case{"\\", {}}),
+    ::testing::Values(Case{"{\\rtf1 a}", {"{", "\\rtf1", "\"a\"", "}"}},
+                      Case{"\\b0 x", {"\\b0", "\"x\""}},    // the space delimits the word
+                      Case{"\\b0  x", {"\\b0", "\" x\""}},  // a second space is text
+                      Case{"\\li-567\\ri0", {"\\li-567", "\\ri0"}},
+                      Case{"\\fs12x", {"\\fs12", "\"x\""}},  // any non-digit ends the parameter
+                      Case{"\\'e9\\'FA", {"'233", "'250"}},
+                      Case{"\\'zz", {"\\'", "\"zz\""}},  // malformed escape: text
+                      Case{"\\{\\}\\\\", {"\\{", "\\}", "\\\\"}},
+                      Case{"a\r\nb", {"\"a\"", "\"b\""}},           // line ends are not text
+                      Case{"\\\r\n", {"\\par"}},                    // backslash before a line end
+                      Case{"\\fs99999999999", {"\\fs2147483647"}},  // saturated
+                      Case{"\\bin3 {}}x", {"\\bin3", "\"x\""}},     // binary bytes skipped
+                      Case{"\\bin999999 ab", {"\\bin999999"}},      // never beyond the end
+                      Case{"\\", {}}),
     [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace quillo::engine {
 
 struct GlyphRunItem {
-  int face = 0;         // FontBook face id
-  float size = 0;       // em size in twips
-  float y = 0;          // baseline
+  int face = 0;    // FontBook face id
+  float size = 0;  // em size in twips
+  float y = 0;     // baseline
   // Glyph numbers: TrueType and OpenType fonts count their glyphs in 16 bits, and a
   // long document holds millions of them.
   std::vector<uint16_t> glyphs;

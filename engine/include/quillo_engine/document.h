@@ -16,13 +16,13 @@ inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
 
 struct FontEntry {
-  int number = 0;        // the \fN of the font table
-  std::string family;    // UTF-8
-  int charset = 1;       // \fcharset; 1 means "default"
+  int number = 0;      // the \fN of the font table
+  std::string family;  // UTF-8
+  int charset = 1;     // \fcharset; 1 means "default"
 };
 
 struct CharFormat {
-  int font = 0;          // \f number
+  int font = 0;  // \f number
   int halfPoints = 24;
   bool bold = false;
   bool italic = false;
@@ -80,8 +80,8 @@ struct CellDef {
 enum class RowAlignment { Left, Center, Right };
 
 struct RowDef {
-  int gap = 0;    // \trgaph: inset of the text on each side of a cell
-  int left = 0;   // \trleft
+  int gap = 0;   // \trgaph: inset of the text on each side of a cell
+  int left = 0;  // \trleft
   RowAlignment alignment = RowAlignment::Left;
   bool keep = false;
   int minHeight = 0;  // \trrh, positive values

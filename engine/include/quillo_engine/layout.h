@@ -13,7 +13,7 @@ namespace quillo::engine {
 struct PageGeometry {
   int paperWidth = 0;
   int paperHeight = 0;
-  int left = 0;        // text column
+  int left = 0;  // text column
   int width = 0;
   int bodyTop = 0;
   int bodyBottom = 0;

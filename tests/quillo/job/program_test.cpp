@@ -27,12 +27,13 @@ TEST(QuilloProgram, EmptyFolderReportsEachFileAndStillWritesPrintRtf) {
   TempDir dir;
   const ProgramRun run = RunQuilloIn(dir.Path(), "/INTERNATIONAL preview");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors,
-            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: page.tmp No such file or directory\n"
-            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: header.tmp No such file or directory\n"
-            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: footer.tmp No such file or directory\n"
-            "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"
-            "quillo: Hiba a Preview f\xC3\xBCggv\xC3\xA9nyben: No display: the preview window cannot be shown\n");
+  EXPECT_EQ(
+      run.errors,
+      "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: page.tmp No such file or directory\n"
+      "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: header.tmp No such file or directory\n"
+      "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: footer.tmp No such file or directory\n"
+      "quillo: Hiba f\xC3\xA1jl olvas\xC3\xA1sakor: print.txt No such file or directory\n"
+      "quillo: Hiba a Preview f\xC3\xBCggv\xC3\xA9nyben: No display: the preview window cannot be shown\n");
   EXPECT_EQ(ReadBytes(dir / "print.rtf"), "{\\header}{\\footer}\\plain\\f0\\fs18 }");
   EXPECT_EQ(ReadBytes(dir / "druck.log"), "");
 }

@@ -83,7 +83,9 @@ TEST_F(RunningStateTest, FaceNamesMatchIgnoringWindows1250Case) {
   RTFFontTable fonts(3);
   fonts[0].FontName("Arial");
   fonts[1].FontName("Wingdings");
-  fonts[2].FontName("\xD5r\xFClt \x8A" "ans");
+  fonts[2].FontName(
+      "\xD5r\xFClt \x8A"
+      "ans");
   const std::vector<RTFTabulator> noTabs;
   int32_t nextTab = 1;
   InlineCommandConverter converter(noTabs, nextTab, &fonts);
