@@ -98,10 +98,17 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   std::vector<RowLayout> rows;
   rows.reserve(table.rows.size());
   for (const Row& row : table.rows) rows.push_back(layoutRow(row, width, depth, context));
-  if (!rows.empty()) {
+  // A rule between two rows takes its width once, whether it is the upper row's bottom
+  // border, the lower row's top border or both. The lower row reserves it, so that a row
+  // opening a page keeps room for its own top border.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
     int bottom = 0;
-    for (const CellLayout& cell : rows.back().cells) bottom = std::max(bottom, cell.borderBottom);
-    rows.back().bottom = bottom;
+    for (const CellLayout& cell : rows[i].cells) bottom = std::max(bottom, cell.borderBottom);
+    if (i + 1 < rows.size()) {
+      rows[i + 1].top = std::max(rows[i + 1].top, bottom);
+    } else {
+      rows[i].bottom = bottom;
+    }
   }
   return rows;
 }

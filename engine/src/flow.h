@@ -31,7 +31,7 @@ struct CellLayout {
 
 struct RowLayout {
   std::vector<CellLayout> cells;
-  int top = 0;     // room reserved for the top borders
+  int top = 0;     // room reserved for the rule above: its top borders, the row above's bottom ones
   int bottom = 0;  // room reserved for the bottom borders (last row of a table)
   int minHeight = 0;
   bool keep = false;

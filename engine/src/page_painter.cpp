@@ -1,8 +1,12 @@
 #include "quillo_engine/page_painter.h"
 
 #include <QGlyphRun>
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <vector>
 
 namespace quillo::engine {
 namespace {
@@ -18,6 +22,38 @@ class SavedState {
  private:
   QPainter& painter_;
 };
+
+// A raster device shades the pixels a rule covers in part: a thin rule at its exact width
+// becomes a grey smear over two pixels. Vector targets (PDF, printers, recordings) keep
+// exact widths.
+bool paintsPixels(QPainter& painter) {
+  if (dynamic_cast<QPagedPaintDevice*>(painter.device()) != nullptr) return false;
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine == nullptr) return false;
+  const QPaintEngine::Type type = engine->type();
+  return type != QPaintEngine::Picture && type != QPaintEngine::SVG && type != QPaintEngine::Pdf;
+}
+
+// The device pixels a horizontal or vertical rule covers: at least one pixel thick, on
+// whole pixels, its square caps as long as the snapped thickness so that borders meet at
+// corners. Empty for any other rule, or when `toDevice` turns or shears.
+QRect pixelRect(const RuleItem& rule, const QTransform& toDevice) {
+  if (toDevice.isRotating()) return {};
+  const bool horizontal = rule.y1 == rule.y2;
+  if (!horizontal && rule.x1 != rule.x2) return {};
+  const QPointF a = toDevice.map(QPointF(rule.x1, rule.y1));
+  const QPointF b = toDevice.map(QPointF(rule.x2, rule.y2));
+  const double scale = horizontal ? std::abs(toDevice.m22()) : std::abs(toDevice.m11());
+  const double thick = std::max(1.0, std::round(static_cast<double>(rule.width) * scale));
+  const double across = horizontal ? a.y() : a.x();
+  const double from = std::min(horizontal ? a.x() : a.y(), horizontal ? b.x() : b.y()) - thick / 2;
+  const double to = std::max(horizontal ? a.x() : a.y(), horizontal ? b.x() : b.y()) + thick / 2;
+  const auto start = static_cast<int>(std::lround(across - thick / 2));
+  const auto lo = static_cast<int>(std::lround(from));
+  const auto hi = std::max(lo + 1, static_cast<int>(std::lround(to)));
+  const auto n = static_cast<int>(thick);
+  return horizontal ? QRect(lo, start, hi - lo, n) : QRect(start, lo, n, hi - lo);
+}
 
 }  // namespace
 
@@ -37,18 +73,38 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  // Rules on a raster device: filled pixel rectangles, in one pass in device pixels.
+  std::vector<const RuleItem*> vectorRules;
+  vectorRules.reserve(page.content.rules.size());
+  if (paintsPixels(painter)) {
+    // Device pixels, a high-density screen's included; a filled rectangle mapped back from
+    // them covers exactly those pixels when not antialiased.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform fromDevice = toDevice.inverted();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const RuleItem& rule : page.content.rules) {
+      if (const QRect pixels = pixelRect(rule, toDevice); !pixels.isEmpty()) {
+        painter.fillRect(fromDevice.mapRect(QRectF(pixels)), Qt::black);
+      } else {
+        vectorRules.push_back(&rule);
+      }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  } else {
+    for (const RuleItem& rule : page.content.rules) vectorRules.push_back(&rule);
+  }
   // Pens and glyph runs in page coordinates, set as seldom as possible: every change of
   // state is work for a vector device such as a printer or a PDF writer.
   QPen pen(Qt::black);
   pen.setCapStyle(Qt::SquareCap);
   float penWidth = -1;
-  for (const RuleItem& rule : page.content.rules) {
-    if (rule.width != penWidth) {
-      penWidth = rule.width;
+  for (const RuleItem* rule : vectorRules) {
+    if (rule->width != penWidth) {
+      penWidth = rule->width;
       pen.setWidthF(static_cast<qreal>(penWidth));
       painter.setPen(pen);
     }
-    painter.drawLine(QPointF(rule.x1, rule.y1), QPointF(rule.x2, rule.y2));
+    painter.drawLine(QPointF(rule->x1, rule->y1), QPointF(rule->x2, rule->y2));
   }
   painter.setPen(Qt::black);
   QList<quint32> glyphs;

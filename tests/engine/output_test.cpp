@@ -124,6 +124,73 @@ TEST(OutputTest, PrintsOnePrinterPagePerPage) {
   EXPECT_EQ(run("pdftotext", {"-f", "2", "-l", "2", dir.filePath("printed.pdf"), "-"}).trimmed(), "Second");
 }
 
+// One empty cell from x 1000 to 4000 twips with a top and a right border `brdrw` twips
+// wide: the top rule is the only ink on the column at x 2500, the right one the only ink
+// on the line through the cell's middle.
+std::string ruledCell(int brdrw) {
+  const std::string w = "\\brdrs\\brdrw" + std::to_string(brdrw);
+  return document("\\trowd\\clbrdrt" + w + "\\clbrdrr" + w + "\\cellx3000 \\pard\\intbl\\cell\\row");
+}
+
+// Dark (near black) and grey pixels along a column (`vertical`) or a line of an image.
+std::pair<int, int> darkAndGrey(const QImage& image, int at, bool vertical) {
+  int dark = 0, grey = 0;
+  const int n = vertical ? image.height() : image.width();
+  for (int i = 0; i < n; ++i) {
+    const int g = qGray(vertical ? image.pixel(at, i) : image.pixel(i, at));
+    if (g < 64)
+      ++dark;
+    else if (g < 224)
+      ++grey;
+  }
+  return {dark, grey};
+}
+
+TEST(OutputTest, RulesOnScreenFillWholeDevicePixels) {
+  struct Case {
+    int dpi;
+    int ratio;  // device pixels per logical pixel (a high-density screen)
+    int brdrw;
+    int pixels;  // thickness in device pixels
+  };
+  for (const Case& c : {Case{96, 1, 10, 1}, Case{150, 1, 10, 1}, Case{96, 2, 10, 1}, Case{96, 1, 60, 4},
+                        Case{150, 1, 30, 3}, Case{96, 2, 30, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi, ratio " << c.ratio << ", brdrw" << c.brdrw);
+    RenderedDocument doc(ruledCell(c.brdrw));
+    const double logical = 10000.0 * c.dpi / 1440;  // the page's side in logical pixels
+    const int side = static_cast<int>(logical * c.ratio);
+    QImage image(side, side, QImage::Format_RGB32);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.paintPage(painter, 0, QRectF(0, 0, logical, logical));
+    painter.end();
+    const double toPixels = static_cast<double>(c.dpi) * c.ratio / 1440;
+    EXPECT_EQ(darkAndGrey(image, static_cast<int>(2500 * toPixels), true), std::make_pair(c.pixels, 0));
+    const int middle = static_cast<int>(1100 * toPixels);
+    EXPECT_EQ(darkAndGrey(image, middle, false), std::make_pair(c.pixels, 0));
+  }
+}
+
+TEST(OutputTest, PrintedRulesKeepTheirExactWidth) {
+  // A 96 dpi printer would round a 0.5 pt rule to one of its dots, 0.75 pt.
+  QTemporaryDir dir;
+  RenderedDocument doc(ruledCell(10));
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  ASSERT_TRUE(doc.print(printer));
+  // At 1440 dpi a twip is a pixel: the rule is 10 pixels thick (one more where the
+  // rasteriser's coverage rounds up), a dot of that printer 15.
+  run("pdftoppm", {"-r", "1440", "-gray", "-x", "2500", "-y", "0", "-W", "1", "-H", "2000", "-png",
+                   "-singlefile", dir.filePath("printed.pdf"), dir.filePath("column")});
+  const QImage column(dir.filePath("column.png"));
+  ASSERT_FALSE(column.isNull());
+  int dark = 0;
+  for (int y = 0; y < column.height(); ++y) dark += qGray(column.pixel(0, y)) < 128;
+  EXPECT_NEAR(dark, 10, 1);
+}
+
 TEST(OutputTest, CommandLineToolCountsPagesAndWritesFiles) {
   QTemporaryDir dir;
   const QString rtf = dir.filePath("in.rtf");

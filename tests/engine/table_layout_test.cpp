@@ -56,6 +56,38 @@ TEST(TableLayoutTest, RowIsAsTallAsItsTallestCell) {
   EXPECT_GT(rules[0].y2, lines[lines.size() - 2].y);
 }
 
+// Baselines of three one-line rows, each cell framed by `borders`.
+std::vector<float> rowBaselines(const std::string& borders) {
+  std::string rtf;
+  for (const char* text : {"a", "b", "c"})
+    rtf += "\\trowd" + borders + "\\cellx3000 \\pard\\intbl " + text + "\\cell\\row";
+  Laid laid;
+  test::layOut(document(rtf), laid);
+  std::vector<float> ys;
+  for (const auto& line : drawnLines(laid, 0)) ys.push_back(line.y);
+  return ys;
+}
+
+TEST(TableLayoutTest, ARuleBetweenRowsTakesItsWidthOnceWhicheverRowDrawsIt) {
+  const auto plain = rowBaselines("");
+  ASSERT_EQ(plain.size(), 3u);
+  const float plainPitch = plain[1] - plain[0];
+  const std::string top = "\\clbrdrt\\brdrs\\brdrw10";
+  const std::string bottom = "\\clbrdrb\\brdrs\\brdrw10";
+  const std::string thick = "\\clbrdrb\\brdrs\\brdrw30";
+  struct Case {
+    std::string borders;
+    float extra;  // twips added to the pitch
+  };
+  for (const Case& c :
+       {Case{"", 0}, Case{top, 10}, Case{bottom, 10}, Case{top + bottom, 10}, Case{top + thick, 30}}) {
+    const auto ys = rowBaselines(c.borders);
+    ASSERT_EQ(ys.size(), 3u) << c.borders;
+    EXPECT_FLOAT_EQ(ys[1] - ys[0], plainPitch + c.extra) << c.borders;
+    EXPECT_FLOAT_EQ(ys[2] - ys[1], plainPitch + c.extra) << c.borders;
+  }
+}
+
 TEST(TableLayoutTest, CentredAndRightAlignedRows) {
   for (const auto& [align, expectedLeft] : {std::pair{"\\trqc", 4000.0f}, std::pair{"\\trqr", 7000.0f}}) {
     Laid laid;
