@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files/windows1250.h"
+#include "platform/qt/hungarian_texts.h"
 
 namespace quillo {
 
@@ -46,6 +47,7 @@ QtMessageSession::QtMessageSession(int& argc, char** argv)
   // QApplication switches to the user's locale; the job's texts are Windows-1250 and its
   // numbers C-locale, and a localised strerror would arrive in the locale's encoding.
   std::setlocale(LC_ALL, "C");
+  platform::InstallHungarianQtTexts(m_Application);
   // On these platforms a modal box is drawn nowhere and would wait for ever.
   const QString platform = QGuiApplication::platformName();
   if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))

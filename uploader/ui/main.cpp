@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/files/windows1250.h"
+#include "platform/qt/hungarian_texts.h"
 #include "uploader/ui/command_line.h"
 #include "uploader/ui/display.h"
 #include "uploader/ui/form1.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[]) {
   previousHandler = qInstallMessageHandler(StartupMessageHandler);
   QApplication application(argc, argv);
   qInstallMessageHandler(previousHandler);
+  quillo::platform::InstallHungarianQtTexts(application);
 
   // After QApplication has taken its own options out of argv.
   uploader::Form1 form(quillo::platform::Utf8ToWindows1250(uploader::JoinArguments(argc, argv)));

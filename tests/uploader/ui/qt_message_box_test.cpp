@@ -15,6 +15,7 @@ struct SeenBox {
   QString text;
   int buttons = 0;
   Qt::CursorShape cursor = Qt::BlankCursor;  // the override cursor while up; BlankCursor for none
+  QStringList buttonTexts;
 };
 
 // Answers the next modal box with button once it is up, remembering what it showed.
@@ -26,6 +27,7 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
     seen.text = box->text();
     seen.buttons = static_cast<int>(box->standardButtons());
     seen.cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor;
+    for (QAbstractButton* shown : box->buttons()) seen.buttonTexts.append(shown->text());
     box->button(button)->click();
   });
 }
@@ -51,6 +53,18 @@ TEST(QtMessageBox, AsksWithYesAndNo) {
   EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
   AnswerNextBox(seen, QMessageBox::No);
   EXPECT_FALSE(messages.AskYesNo("Folytatja?"));
+}
+
+// Qt's own button texts are Hungarian like the question (the test program loads them as
+// the uploader does).
+TEST(QtMessageBox, AsksInHungarian) {
+  QWidget window;
+  QtMessageBox messages(&window);
+  SeenBox seen;
+  AnswerNextBox(seen, QMessageBox::No);
+  messages.AskYesNo("Az ellen\xF6rz\xF5\xF6sszeg nem egyezik! Megpr\xF3\x62\xE1ljam a beolvas\xE1st?");
+  seen.buttonTexts.sort();
+  EXPECT_EQ(seen.buttonTexts, (QStringList{"&Igen", "&Nem"}));
 }
 
 // A question during a transfer is answered with the arrow; the wait cursor comes back after.
