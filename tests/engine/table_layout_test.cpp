@@ -120,6 +120,51 @@ TEST(TableLayoutTest, NestedTableSitsInsideItsCell) {
   EXPECT_FLOAT_EQ(rules[2].x1, 3100);  // inner right border
 }
 
+// The paragraph mark that ends a cell holding a nested table is a paragraph of its own:
+// it takes a line below the nested table, as in any cell, even when it holds no text
+// (LibreOffice drops that line; RTF does not).
+// The nested rules take their widths like a top-level table's, one per rule.
+TEST(TableLayoutTest, NestedTableAndTheCellsClosingParagraphTakeTheirHeights) {
+  Laid plain;
+  test::layOut(document("\\pard a\\par\\pard b\\par"), plain);
+  const auto two = drawnLines(plain, 0);
+  ASSERT_EQ(two.size(), 2u);
+  const float line = two[1].y - two[0].y;
+  struct Case {
+    int rows;       // of the nested table
+    int innerRule;  // width of every nested rule
+    int outerRule;  // width of the outer cell's rules
+  };
+  for (const Case& c : {Case{1, 0, 0}, Case{1, 10, 10}, Case{2, 10, 10}, Case{2, 30, 0}, Case{3, 10, 20}}) {
+    const auto box = [](int w) {
+      if (w == 0) return std::string();
+      const std::string r = "\\brdrs\\brdrw" + std::to_string(w);
+      return "\\clbrdrl" + r + "\\clbrdrt" + r + "\\clbrdrr" + r + "\\clbrdrb" + r;
+    };
+    std::string rtf = "\\trowd" + box(c.outerRule) + "\\cellx8000 \\pard\\intbl Outer\\par ";
+    for (int i = 0; i < c.rows; ++i)
+      rtf += "\\pard\\intbl\\itap2 n" + std::to_string(i) +
+             "{\\nestcell{\\nonesttables \\par}}{{\\*\\nesttableprops\\trowd\\trgaph60" + box(c.innerRule) +
+             "\\cellx3000\\nestrow}{\\nonesttables \\par}}";
+    rtf += "\\pard\\intbl\\cell\\row\\pard After\\par";
+    Laid laid;
+    test::layOut(document(rtf), laid);
+    const auto lines = drawnLines(laid, 0);
+    const std::string what = std::to_string(c.rows) + " rows, rules " + std::to_string(c.innerRule) + "/" +
+                             std::to_string(c.outerRule);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.rows) + 2) << what;
+    const float outer = lines[0].y;
+    for (int i = 0; i < c.rows; ++i)
+      EXPECT_FLOAT_EQ(lines[i + 1].y - outer,
+                      static_cast<float>(i + 1) * line + static_cast<float>((i + 1) * c.innerRule))
+          << what << ", nested row " << i;
+    // Outer line, nested rows and their rules, the closing paragraph's line, the outer bottom rule.
+    EXPECT_FLOAT_EQ(lines.back().y - outer, static_cast<float>(2 + c.rows) * line +
+                                                static_cast<float>((c.rows + 1) * c.innerRule + c.outerRule))
+        << what;
+  }
+}
+
 TEST(TableLayoutTest, NestsToAnyDepthWithinTheLimit) {
   std::string rtf = "\\trowd\\cellx8000 \\pard\\intbl L1\\par";
   for (int level = 2; level <= 6; ++level)
