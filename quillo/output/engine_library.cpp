@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <map>
 #include <mutex>
 
 #include "quillo/job/error.h"
@@ -31,14 +30,11 @@ void* EngineFunction(const char* name) {
   // A failed load is tried again at the next call, as the binding would on Windows.
   static std::mutex mutex;
   static void* library = nullptr;
-  static std::map<std::string, void*> bound;
   std::lock_guard lock(mutex);
-  if (const auto it = bound.find(name); it != bound.end()) return it->second;
   if (library == nullptr) library = OpenLibrary();
   dlerror();
   void* function = dlsym(library, name);
   if (function == nullptr) throw Error(kEngineFunctionError, LoaderError(name));
-  bound.emplace(name, function);
   return function;
 }
 

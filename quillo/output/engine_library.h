@@ -17,7 +17,8 @@ inline constexpr const char* kEngineLibraryVariable = "QUILLO_ENGINE_LIBRARY";
 // Found through the program's run path: beside it in the build tree, ../lib installed.
 inline constexpr const char* kEngineLibraryName = "libquillo_engine.so";
 
-// The address of an engine function; throws Error when it cannot be had.
+// The address of an engine function, looked up now; throws Error when it cannot be had.
+// Callers keep what it returns (see ter_functions.cpp), so each function is looked up once.
 void* EngineFunction(const char* name);
 
 // Casts the looked-up address to the function's type once per call site.

@@ -8,8 +8,14 @@
 
 namespace quillo::ter {
 
-// Each function is bound at its first call; the type comes from the engine's own header.
-#define QUILLO_BIND(name) BoundEngineFunction<decltype(::name)>(#name)
+// Each function is bound at its first call and kept by its call site (a failed binding
+// leaves nothing kept, so the next call tries again); the type comes from the engine's
+// own header.
+#define QUILLO_BIND(name)                                                                \
+  ([] {                                                                                  \
+    static decltype(::name)* const bound = BoundEngineFunction<decltype(::name)>(#name); \
+    return bound;                                                                        \
+  }())
 
 int32_t StrToHandle(std::string_view text) { return QUILLO_BIND(StrToHandle)(text.data(), TextLength(text)); }
 
