@@ -13,6 +13,18 @@ void reserveMore(std::vector<T>& items, std::size_t more) {
     items.reserve(std::max(items.size() + more, 2 * items.capacity()));
 }
 
+// Items placed by a top left corner (x, y).
+template <typename T>
+void moveBoxes(std::vector<T>& into, std::vector<T>& from, float dx, float dy) {
+  if (from.empty()) return;
+  reserveMore(into, from.size());
+  for (T& item : from) {
+    item.x += dx;
+    item.y += dy;
+    into.push_back(std::move(item));
+  }
+}
+
 }  // namespace
 
 // A copy costs the same as moving item by item out of a copy, so one body serves both.
@@ -28,10 +40,17 @@ void Fragment::append(Fragment&& other, float dx, float dy) {
   }
   reserveMore(rules, other.rules.size());
   for (const RuleItem& rule : other.rules)
-    rules.push_back(RuleItem{rule.x1 + dx, rule.y1 + dy, rule.x2 + dx, rule.y2 + dy, rule.width});
+    rules.push_back(
+        RuleItem{rule.x1 + dx, rule.y1 + dy, rule.x2 + dx, rule.y2 + dy, rule.width, rule.color, rule.style});
+  moveBoxes(fills, other.fills, dx, dy);
+  moveBoxes(images, other.images, dx, dy);
+  moveBoxes(links, other.links, dx, dy);
   // Given back, not just cleared (as "= {}" would): the items now live here.
   std::vector<GlyphRunItem>().swap(other.glyphRuns);
   std::vector<RuleItem>().swap(other.rules);
+  std::vector<FillItem>().swap(other.fills);
+  std::vector<ImageItem>().swap(other.images);
+  std::vector<LinkItem>().swap(other.links);
 }
 
 }  // namespace quillo::engine

@@ -55,6 +55,21 @@ QRect pixelRect(const RuleItem& rule, const QTransform& toDevice) {
   return horizontal ? QRect(lo, start, hi - lo, n) : QRect(start, lo, n, hi - lo);
 }
 
+QColor colorOf(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+
+// Dots and dashes in multiples of the rule's width, as Qt's dash patterns count them.
+Qt::PenStyle penStyle(RuleStyle style) {
+  switch (style) {
+    case RuleStyle::Dotted:
+      return Qt::DotLine;
+    case RuleStyle::Dashed:
+      return Qt::DashLine;
+    case RuleStyle::Solid:
+      break;
+  }
+  return Qt::SolidLine;
+}
+
 }  // namespace
 
 const QRawFont& PagePainter::sized(int face, float size) {
@@ -73,6 +88,8 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const FillItem& fill : page.content.fills)
+    painter.fillRect(QRectF(fill.x, fill.y, fill.width, fill.height), colorOf(fill.color));
   // Rules on a raster device: filled pixel rectangles, in one pass in device pixels.
   std::vector<const RuleItem*> vectorRules;
   vectorRules.reserve(page.content.rules.size());
@@ -83,8 +100,9 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
     const QTransform fromDevice = toDevice.inverted();
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const RuleItem& rule : page.content.rules) {
-      if (const QRect pixels = pixelRect(rule, toDevice); !pixels.isEmpty()) {
-        painter.fillRect(fromDevice.mapRect(QRectF(pixels)), Qt::black);
+      const QRect pixels = rule.style == RuleStyle::Solid ? pixelRect(rule, toDevice) : QRect();
+      if (!pixels.isEmpty()) {
+        painter.fillRect(fromDevice.mapRect(QRectF(pixels)), colorOf(rule.color));
       } else {
         vectorRules.push_back(&rule);
       }
@@ -98,14 +116,22 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   QPen pen(Qt::black);
   pen.setCapStyle(Qt::SquareCap);
   float penWidth = -1;
+  Rgb penColor = kBlack;
+  RuleStyle penDash = RuleStyle::Solid;
   for (const RuleItem* rule : vectorRules) {
-    if (rule->width != penWidth) {
+    if (rule->width != penWidth || rule->color != penColor || rule->style != penDash) {
       penWidth = rule->width;
+      penColor = rule->color;
+      penDash = rule->style;
       pen.setWidthF(static_cast<qreal>(penWidth));
+      pen.setColor(colorOf(penColor));
+      pen.setStyle(penStyle(penDash));
+      pen.setCapStyle(penDash == RuleStyle::Solid ? Qt::SquareCap : Qt::FlatCap);
       painter.setPen(pen);
     }
     painter.drawLine(QPointF(rule->x1, rule->y1), QPointF(rule->x2, rule->y2));
   }
+  Rgb textColor = kBlack;
   painter.setPen(Qt::black);
   QList<quint32> glyphs;
   QList<QPointF> positions;
@@ -118,6 +144,10 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
     for (std::size_t i = 0; i < item.glyphs.size(); ++i) {
       glyphs[static_cast<qsizetype>(i)] = item.glyphs[i];
       positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i], item.y);
+    }
+    if (item.color != textColor) {
+      textColor = item.color;
+      painter.setPen(colorOf(textColor));
     }
     QGlyphRun run;
     run.setRawFont(raw);

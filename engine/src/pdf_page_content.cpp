@@ -30,13 +30,71 @@ void appendGlyph(std::string& out, uint32_t glyph) {
   appendStringByte(out, static_cast<unsigned char>(glyph & 0xFF));
 }
 
+// "r g b" in the range 0 to 1.
+void appendColor(std::string& out, Rgb rgb) {
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    appendNumber(out, ((rgb >> shift) & 0xFF) / 255.0, 3);
+    out += ' ';
+  }
+}
+
+void appendFills(std::string& out, const std::vector<FillItem>& fills) {
+  if (fills.empty()) return;
+  Rgb color = kBlack;
+  out += "0 0 0 rg\n";
+  for (const FillItem& fill : fills) {
+    if (fill.color != color) {
+      color = fill.color;
+      appendColor(out, color);
+      out += "rg\n";
+    }
+    appendNumber(out, fill.x, 2);
+    out += ' ';
+    appendNumber(out, fill.y, 2);
+    out += ' ';
+    appendNumber(out, fill.width, 2);
+    out += ' ';
+    appendNumber(out, fill.height, 2);
+    out += " re f\n";
+  }
+  out += "0 0 0 rg\n";
+}
+
+// Dots as long as the rule is wide, dashes three times that, with butt ends so that the
+// gaps stay open; solid rules keep the square ends that close border corners.
+void appendDash(std::string& out, RuleStyle style, float width) {
+  const double unit = std::max(1.0f, width);
+  if (style == RuleStyle::Solid) {
+    out += "[] 0 d 2 J\n";
+    return;
+  }
+  out += '[';
+  appendNumber(out, style == RuleStyle::Dotted ? unit : 3 * unit, 2);
+  out += ' ';
+  appendNumber(out, style == RuleStyle::Dotted ? unit : 2 * unit, 2);
+  out += "] 0 d 0 J\n";
+}
+
 void appendRules(std::string& out, const std::vector<RuleItem>& rules) {
   float width = -1;
+  Rgb color = kBlack;
+  RuleStyle style = RuleStyle::Solid;
   for (const RuleItem& rule : rules) {
-    if (rule.width != width) {
+    const bool widthChanged = rule.width != width;
+    if (widthChanged) {
       width = rule.width;
       appendNumber(out, std::max(0.0f, width), 2);
       out += " w\n";
+    }
+    if (rule.color != color) {
+      color = rule.color;
+      appendColor(out, color);
+      out += "RG\n";
+    }
+    // Dash lengths follow the width.
+    if (rule.style != style || (widthChanged && rule.style != RuleStyle::Solid)) {
+      style = rule.style;
+      appendDash(out, style, width);
     }
     appendNumber(out, rule.x1, 2);
     out += ' ';
@@ -84,12 +142,18 @@ void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::ve
   out += "BT\n";
   int font = -1;
   float size = -1;
+  Rgb color = kBlack;
   for (const GlyphRunItem& run : runs) {
     if (run.face < 0 || run.face >= static_cast<int>(faces.size()) || run.glyphs.empty() || run.xs.empty() ||
         !(run.size > 0))
       continue;
     PdfFace& face = faces[static_cast<std::size_t>(run.face)];
     if (face.widths.empty()) continue;
+    if (run.color != color) {
+      color = run.color;
+      appendColor(out, color);
+      out += "rg\n";
+    }
     if (run.face != font || run.size != size) {
       font = run.face;
       size = run.size;
@@ -110,6 +174,7 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces) {
   out += "0.05 0 0 -0.05 0 ";
   appendNumber(out, page.height * kPointsPerTwip, 3);
   out += " cm\n2 J\n";
+  appendFills(out, page.content.fills);
   appendRules(out, page.content.rules);
   appendText(out, page.content.glyphRuns, faces);
   return out;
