@@ -8,4 +8,10 @@ const FontEntry* Document::font(int number) const {
   return nullptr;
 }
 
+Rgb Document::color(int index, Rgb fallback) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= colors.size()) return fallback;
+  const Rgb rgb = colors[static_cast<std::size_t>(index)];
+  return rgb == kAutoColor ? fallback : rgb;
+}
+
 }  // namespace quillo::engine

@@ -16,7 +16,7 @@
 namespace quillo::engine {
 namespace {
 
-enum class Destination { Text, FontTable, NestTableProps, Skip };
+enum class Destination { Text, FontTable, ColorTable, NestTableProps, Skip };
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 enum class BorderSide { None, Left, Top, Right, Bottom };
 
@@ -24,6 +24,7 @@ enum class BorderSide { None, Left, Top, Right, Bottom };
 constexpr int kMaxLength = 1'000'000;  // twips, about 17.6 metres
 constexpr int kMaxHalfPoints = 3276;
 constexpr std::size_t kMaxFonts = 1000;
+constexpr std::size_t kMaxColors = 4096;
 constexpr std::size_t kMaxCells = 10000;
 constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
 constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
@@ -41,41 +42,13 @@ struct GroupState {
 };
 
 bool isSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {"colortbl",
-                                                  "stylesheet",
-                                                  "info",
-                                                  "pict",
-                                                  "object",
-                                                  "fldinst",
-                                                  "listtable",
-                                                  "listoverridetable",
-                                                  "rsidtbl",
-                                                  "generator",
-                                                  "xmlnstbl",
-                                                  "themedata",
-                                                  "colorschememapping",
-                                                  "latentstyles",
-                                                  "datastore",
-                                                  "filetbl",
-                                                  "revtbl",
-                                                  "headerf",
-                                                  "footerf",
-                                                  "nonesttables",
-                                                  "bkmkstart",
-                                                  "bkmkend",
-                                                  "footnote",
-                                                  "annotation",
-                                                  "shppict",
-                                                  "nonshppict",
-                                                  "pgdsctbl",
-                                                  "listtext",
-                                                  "pntext",
-                                                  "pntxta",
-                                                  "pntxtb",
-                                                  "comment",
-                                                  "template",
-                                                  "userprops",
-                                                  "docvar"};
+  static constexpr std::string_view kSkipped[] = {
+      "stylesheet",        "info",      "pict",      "object",   "fldinst",    "listtable",
+      "listoverridetable", "rsidtbl",   "generator", "xmlnstbl", "themedata",  "colorschememapping",
+      "latentstyles",      "datastore", "filetbl",   "revtbl",   "headerf",    "footerf",
+      "nonesttables",      "bkmkstart", "bkmkend",   "footnote", "annotation", "shppict",
+      "nonshppict",        "pgdsctbl",  "listtext",  "pntext",   "pntxta",     "pntxtb",
+      "comment",           "template",  "userprops", "docvar"};
   return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
@@ -162,6 +135,9 @@ class Reader {
       case Destination::FontTable:
         fontNameByte(b);
         break;
+      case Destination::ColorTable:
+        if (b == ';') endColor();
+        break;
       default:
         break;
     }
@@ -237,6 +213,10 @@ class Reader {
       fontTableWord(token);
       return;
     }
+    if (state().destination == Destination::ColorTable) {
+      colorTableWord(token);
+      return;
+    }
     if (destinationWord(w)) return;
     const int p = token.param;
     const bool has = token.hasParam;
@@ -250,6 +230,9 @@ class Reader {
   bool destinationWord(std::string_view w) {
     if (w == "fonttbl") {
       state().destination = Destination::FontTable;
+    } else if (w == "colortbl") {
+      state().destination = Destination::ColorTable;
+      color_ = kAutoColor;
     } else if (w == "header" || w == "headerl" || w == "headerr") {
       enterStory(Story::Header);
     } else if (w == "footer" || w == "footerl" || w == "footerr") {
@@ -282,6 +265,26 @@ class Reader {
       doc_.fonts[static_cast<std::size_t>(fontIndex_)].charset = token.param;
       cachedFont_ = -1;
     }
+  }
+
+  // Components arrive as \red, \green and \blue words; an entry that gives none is auto.
+  void colorTableWord(const Token& token) {
+    int shift = -1;
+    if (token.word == "red")
+      shift = 16;
+    else if (token.word == "green")
+      shift = 8;
+    else if (token.word == "blue")
+      shift = 0;
+    if (shift < 0) return;
+    if (color_ == kAutoColor) color_ = kBlack;
+    const auto component = static_cast<Rgb>(std::clamp(token.param, 0, 255));
+    color_ = (color_ & ~(Rgb{0xFF} << shift)) | (component << shift);
+  }
+
+  void endColor() {
+    if (doc_.colors.size() < kMaxColors) doc_.colors.push_back(color_);
+    color_ = kAutoColor;
   }
 
   bool documentWord(std::string_view w, int p, bool has) {
@@ -587,6 +590,7 @@ class Reader {
   TabKind tabKind_ = TabKind::Left;
   TabLeader tabLeader_ = TabLeader::None;
   int fontIndex_ = -1;
+  Rgb color_ = kAutoColor;
   int cachedFont_ = -1;
   int cachedCodePage_ = 0;
   int cachedFontCodePage_ = 1252;

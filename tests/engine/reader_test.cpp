@@ -210,5 +210,19 @@ TEST(ReaderTest, TrailingBlankAfterTheLastParagraphIsNoParagraph) {
   EXPECT_EQ(readRtf(document("a\\par\\page ")).body.size(), 2u);  // a page break keeps it
 }
 
+TEST(ReaderTest, ReadsTheColourTableWithItsAutoEntries) {
+  const Document doc =
+      readRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;;}x\\par}");
+  ASSERT_EQ(doc.colors.size(), 4u);
+  EXPECT_EQ(doc.colors[0], kAutoColor);
+  EXPECT_EQ(doc.colors[1], 0xFF0000u);
+  EXPECT_EQ(doc.colors[2], 0x0080FFu);
+  EXPECT_EQ(doc.color(0, kBlack), kBlack);
+  EXPECT_EQ(doc.color(2, kBlack), 0x0080FFu);
+  EXPECT_EQ(doc.color(3, 0x123456), 0x123456u);
+  EXPECT_EQ(doc.color(99, kBlack), kBlack);
+  EXPECT_EQ(doc.body.size(), 1u);  // the table's text is not the document's
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "quillo_engine/display_list.h"
+
 namespace quillo::engine {
+
+// A colour table entry that names no colour ("auto"): the drawing's default applies.
+inline constexpr Rgb kAutoColor = 0xFFFFFFFF;
 
 // Characters with a meaning of their own inside paragraph text.
 inline constexpr char32_t kTabChar = U'\t';
@@ -123,6 +128,7 @@ struct PageSetup {
 struct Document {
   PageSetup page;
   std::vector<FontEntry> fonts;
+  std::vector<Rgb> colors;  // \colortbl in order; kAutoColor for an entry without components
   int defaultFont = 0;
   int language = 1033;  // \deflang: chooses the decimal separator of decimal tabs
   std::vector<Block> header;
@@ -130,6 +136,8 @@ struct Document {
   std::vector<Block> body;
 
   const FontEntry* font(int number) const;
+  // Entry `index` of the colour table; `fallback` for auto and for an index out of range.
+  Rgb color(int index, Rgb fallback) const;
 };
 
 }  // namespace quillo::engine
