@@ -16,6 +16,18 @@ size_t LengthUpToBracket(std::string_view rest, size_t from) {
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
+// Commands with an argument: a head ("[FS", "[TAB") and the argument up to "]".
+constexpr size_t kHeadLength = 3;
+constexpr std::string_view kTabHead = "[TAB";
+
+// Commands without an argument, consumed whole.
+constexpr std::string_view kFormFeed = "[FF]";
+constexpr std::string_view kPageBreak = "[PAGEBREAK]";
+constexpr std::string_view kLeaderOff = "[/-]";
+constexpr std::string_view kLeaderOn = "[-]";
+constexpr std::string_view kKeepOn = "[KEEP]";
+constexpr std::string_view kKeepOff = "[/KEEP]";
+
 }  // namespace
 
 std::string InlineCommandConverter::ConvertInlineCommands(std::string_view text) {
@@ -37,89 +49,90 @@ size_t InlineCommandConverter::ConvertCommand(std::string& out, std::string_view
   // that share the second character keeps the fixed order of tests.
   switch (rest.size() > 1 ? rest[1] : '\0') {
     case 'F':
-      if (StartsWith(rest, "[FF]")) {
+      if (StartsWith(rest, kFormFeed)) {
         out += "\\page ";
-        return 4;
+        return kFormFeed.size();
       }
       if (StartsWith(rest, "[FS")) return ChangeFontSize(out, rest);
       if (StartsWith(rest, "[FT")) return ChangeFontFace(out, rest);
-      if (StartsWith(rest, "[FI")) return LengthUpToBracket(rest, 3);
+      if (StartsWith(rest, "[FI")) return LengthUpToBracket(rest, kHeadLength);
       break;
     case 'P':
-      if (StartsWith(rest, "[PAGEBREAK]")) {
+      if (StartsWith(rest, kPageBreak)) {
         out += "\\page ";
-        return 11;
+        return kPageBreak.size();
       }
       break;
     case 'B':
-      if (StartsWith(rest, "[B]")) return SwitchFlag(out, CurBold, true, "\\b ");
-      if (StartsWith(rest, "[BW")) return LengthUpToBracket(rest, 3);
+      if (StartsWith(rest, "[B]")) return SwitchFlag(out, "[B]", CurBold, true, "\\b ");
+      if (StartsWith(rest, "[BW")) return LengthUpToBracket(rest, kHeadLength);
       break;
     case 'U':
-      if (StartsWith(rest, "[U]")) return SwitchFlag(out, CurUnderline, true, "\\ul ");
+      if (StartsWith(rest, "[U]")) return SwitchFlag(out, "[U]", CurUnderline, true, "\\ul ");
       break;
     case 'I':
-      if (StartsWith(rest, "[I]")) return SwitchFlag(out, CurItalic, true, "\\i ");
+      if (StartsWith(rest, "[I]")) return SwitchFlag(out, "[I]", CurItalic, true, "\\i ");
       break;
     case '/':
-      if (StartsWith(rest, "[/B]")) return 1 + SwitchFlag(out, CurBold, false, "\\b0 ");
-      if (StartsWith(rest, "[/U]")) return 1 + SwitchFlag(out, CurUnderline, false, "\\ulnone ");
-      if (StartsWith(rest, "[/I]")) return 1 + SwitchFlag(out, CurItalic, false, "\\i0 ");
-      if (StartsWith(rest, "[/-]")) {
+      if (StartsWith(rest, "[/B]")) return SwitchFlag(out, "[/B]", CurBold, false, "\\b0 ");
+      if (StartsWith(rest, "[/U]")) return SwitchFlag(out, "[/U]", CurUnderline, false, "\\ulnone ");
+      if (StartsWith(rest, "[/I]")) return SwitchFlag(out, "[/I]", CurItalic, false, "\\i0 ");
+      if (StartsWith(rest, kLeaderOff)) {
         CurLeadingChar.clear();
-        return 4;
+        return kLeaderOff.size();
       }
-      if (StartsWith(rest, "[/KEEP]")) {
+      if (StartsWith(rest, kKeepOff)) {
         CurKeep = false;
-        return 7;
+        return kKeepOff.size();
       }
       break;
     case '-':
-      if (StartsWith(rest, "[-]")) return 3;  // applied by the paragraph
+      if (StartsWith(rest, kLeaderOn)) return kLeaderOn.size();  // applied by the paragraph
       break;
     case 'K':
-      if (StartsWith(rest, "[KEEP]")) {
+      if (StartsWith(rest, kKeepOn)) {
         CurKeep = true;
-        return 6;
+        return kKeepOn.size();
       }
       break;
     case 'L':
-      if (StartsWith(rest, "[LI") || StartsWith(rest, "[LC")) return LengthUpToBracket(rest, 3);
+      if (StartsWith(rest, "[LI") || StartsWith(rest, "[LC")) return LengthUpToBracket(rest, kHeadLength);
       break;
     case 'R':
-      if (StartsWith(rest, "[RI")) return LengthUpToBracket(rest, 3);
+      if (StartsWith(rest, "[RI")) return LengthUpToBracket(rest, kHeadLength);
       break;
     case 'T':
-      if (StartsWith(rest, "[TAB")) {
-        MoveToTab(out, ArgumentUpToBracket(rest, 4));
-        return LengthUpToBracket(rest, 4);
+      if (StartsWith(rest, kTabHead)) {
+        MoveToTab(out, ArgumentUpToBracket(rest, kTabHead.size()));
+        return LengthUpToBracket(rest, kTabHead.size());
       }
       break;
     default:
       break;
   }
   // Everything else, alignment commands and misspellings alike, is dropped.
-  return LengthUpToBracket(rest, 1);
+  return LengthUpToBracket(rest, 1);  // past the "["
 }
 
-// Writes the flag's word only when the flag changes; returns the length of "[X]".
-size_t InlineCommandConverter::SwitchFlag(std::string& out, bool& flag, bool on, std::string_view word) {
+// Writes the flag's word only when the flag changes; returns the length of the command.
+size_t InlineCommandConverter::SwitchFlag(std::string& out, std::string_view command, bool& flag, bool on,
+                                          std::string_view word) {
   if (flag != on) out += word;
   flag = on;
-  return 3;
+  return command.size();
 }
 
 // A size directly followed by a face, or the reverse, writes one run after the second.
 size_t InlineCommandConverter::ChangeFontSize(std::string& out, std::string_view rest) {
-  const size_t length = LengthUpToBracket(rest, 3);
-  CurFontSize = CollectDigits(ArgumentUpToBracket(rest, 3)).value_or(0);
+  const size_t length = LengthUpToBracket(rest, kHeadLength);
+  CurFontSize = CollectDigits(ArgumentUpToBracket(rest, kHeadLength)).value_or(0);
   if (!StartsWith(rest.substr(length), "[FT")) AppendFontRun(out);
   return length;
 }
 
 size_t InlineCommandConverter::ChangeFontFace(std::string& out, std::string_view rest) {
-  const size_t length = LengthUpToBracket(rest, 3);
-  SelectFont(ArgumentUpToBracket(rest, 3));
+  const size_t length = LengthUpToBracket(rest, kHeadLength);
+  SelectFont(ArgumentUpToBracket(rest, kHeadLength));
   if (!StartsWith(rest.substr(length), "[FS")) AppendFontRun(out);
   return length;
 }

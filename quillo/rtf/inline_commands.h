@@ -24,7 +24,8 @@ class InlineCommandConverter {
  private:
   // `rest` starts with "["; writes the command's RTF and returns its length.
   size_t ConvertCommand(std::string& out, std::string_view rest);
-  static size_t SwitchFlag(std::string& out, bool& flag, bool on, std::string_view word);
+  static size_t SwitchFlag(std::string& out, std::string_view command, bool& flag, bool on,
+                           std::string_view word);
   size_t ChangeFontSize(std::string& out, std::string_view rest);
   size_t ChangeFontFace(std::string& out, std::string_view rest);
   void MoveToTab(std::string& out, std::string_view argument);

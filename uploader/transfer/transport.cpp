@@ -96,7 +96,8 @@ HeaderList BuildHeaderList(const HttpRequest& request) {
     }
     list = grown;
   }
-  // The replaced component never waited for "100 Continue"; libcurl would for large bodies.
+  // The race server answers a POST at once; libcurl would otherwise wait up to a second for
+  // "100 Continue" before sending a large body.
   if (request.method == "POST") {
     curl_slist* grown = curl_slist_append(list, "Expect:");
     if (grown != nullptr) list = grown;

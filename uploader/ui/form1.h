@@ -67,7 +67,7 @@ class Form1 : public QWidget {
   void ApplyModeCaptions();
   void LoadSettings();
   std::string ScrambleKey() const;
-  // Step 3 of RunTransfer: the download or the upload, with the texts as typed.
+  // The download or the upload, once RunTransfer has both texts; the progress bar is busy meanwhile.
   void StartTransfer(const std::string& userName, const std::string& password);
   void EndTransfer();
 
@@ -94,7 +94,8 @@ class Form1 : public QWidget {
   QLabel* lblProxyPW = nullptr;
   QLineEdit* txtProxyPW = nullptr;
   QCheckBox* chkRememberProxyPW = nullptr;
-  // Not in the design: shown, in free space beside the button, only while a transfer runs.
+  // Shows that a transfer is running (the window cannot answer meanwhile); it sits in free
+  // space beside the button and is hidden otherwise.
   QProgressBar* prgTransfer = nullptr;
 };
 

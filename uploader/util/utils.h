@@ -30,7 +30,7 @@ std::string Base64Encode(std::string_view text);
 std::string Base64Decode(std::string_view text);
 
 // Percent-encoding of query values: ASCII letters and digits stay, a blank becomes "+" or
-// "%20", every other byte "%" and its upper-case hex code without leading zeros.
+// "%20", every other byte "%" and its two upper-case hex digits.
 std::string UrlEncode(std::string_view text, bool spaceAsPlus);
 
 }  // namespace uploader

@@ -9,13 +9,16 @@
 namespace uploader {
 namespace {
 
+// A child that hangs fails its test instead of holding up the whole run.
+constexpr int kChildLimitMs = 30000;
+
 TEST(UploaderProgram, WithoutADisplaySaysSoAndFails) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(UPLOADER_PROGRAM), {QStringLiteral("mode:upload")});
-  ASSERT_TRUE(program.waitForFinished(-1));
+  ASSERT_TRUE(program.waitForFinished(kChildLimitMs));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 2);
   EXPECT_EQ(
@@ -32,7 +35,7 @@ TEST(UploaderProgram, AnUnreachableDisplayIsReportedLikeNoDisplay) {
   environment.insert("DISPLAY", ":97");
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(UPLOADER_PROGRAM), {});
-  ASSERT_TRUE(program.waitForFinished(-1));
+  ASSERT_TRUE(program.waitForFinished(kChildLimitMs));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 2);
   EXPECT_TRUE(program.readAllStandardError().endsWith("az ablak nem nyithat\xC3\xB3 meg.\n"));
