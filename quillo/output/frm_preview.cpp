@@ -134,7 +134,6 @@ void frmPreview::Handle(Handler&& handler) {
 frmPreview::frmPreview(int32_t engineWindow, QWidget* parent) : QDialog(parent), m_Window(engineWindow) {
   setObjectName(QStringLiteral("frmPreview"));
   setWindowFlags(kWindowFlags);
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("document-print-preview"), DrawnToolbarIcon("Zoom100")));
   resize(kDesignSize);
   setWindowState(Qt::WindowMaximized);
   CreateControls();

@@ -1,5 +1,6 @@
 #include "quillo/output/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <clocale>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "platform/files/windows1250.h"
 #include "platform/qt/hungarian_texts.h"
+#include "platform/qt/program_icon.h"
 
 namespace quillo {
 
@@ -48,6 +50,7 @@ QtMessageSession::QtMessageSession(int& argc, char** argv)
   // numbers C-locale, and a localised strerror would arrive in the locale's encoding.
   std::setlocale(LC_ALL, "C");
   platform::InstallHungarianQtTexts(m_Application);
+  QApplication::setWindowIcon(platform::ProgramIcon(platform::Program::Quillo));
   // On these platforms a modal box is drawn nowhere and would wait for ever.
   const QString platform = QGuiApplication::platformName();
   if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))

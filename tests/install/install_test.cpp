@@ -108,16 +108,22 @@ TEST(Installed, ProgramsRunFromAMovedPrefixWithTheEngineBesideThem) {
       Shell("'" CMAKE_COMMAND "' --install '" QUILLO_BUILD_DIR "' --prefix " + Quoted(stage) + " 2>&1");
   ASSERT_EQ(install.status, 0) << install.output;
   const std::string engine = kLibDir + "/libquillo_engine.so";
-  EXPECT_EQ(FilesBelow(stage), (std::set<std::string>{
-                                   "bin/quillo",
-                                   "bin/quillo-render",
-                                   "bin/uploader",
-                                   engine,
-                                   "share/man/man1/quillo.1",
-                                   "share/man/man1/quillo-render.1",
-                                   "share/man/man1/uploader.1",
-                                   "share/doc/quillo/README.md",
-                               }));
+  std::set<std::string> expected = {
+      "bin/quillo",
+      "bin/quillo-render",
+      "bin/uploader",
+      engine,
+      "share/man/man1/quillo.1",
+      "share/man/man1/quillo-render.1",
+      "share/man/man1/uploader.1",
+      "share/doc/quillo/README.md",
+  };
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const std::string apps =
+        "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
+    expected.insert({apps + "quillo.png", apps + "uploader.png"});
+  }
+  EXPECT_EQ(FilesBelow(stage), expected);
 
   // Moved, so that the programs can find their engine only relative to themselves.
   const fs::path prefix = elsewhere.Path() / "moved";
@@ -199,7 +205,9 @@ TEST(Package, HoldsTheProgramsAndNamesWhatTheyNeed) {
                                           "./usr/share/man/man1/quillo.1",
                                           "./usr/share/man/man1/quillo-render.1",
                                           "./usr/share/man/man1/uploader.1",
-                                          "./usr/share/doc/quillo/README.md"};
+                                          "./usr/share/doc/quillo/README.md",
+                                          "./usr/share/icons/hicolor/48x48/apps/quillo.png",
+                                          "./usr/share/icons/hicolor/48x48/apps/uploader.png"};
   for (const std::string& file : files)
     EXPECT_NE(contents.output.find(file + "\n"), std::string::npos) << file << " in\n" << contents.output;
   EXPECT_EQ(contents.output.find("race-server"), std::string::npos) << contents.output;

@@ -6,6 +6,7 @@
 
 #include "platform/files/windows1250.h"
 #include "platform/qt/hungarian_texts.h"
+#include "platform/qt/program_icon.h"
 #include "uploader/ui/command_line.h"
 #include "uploader/ui/display.h"
 #include "uploader/ui/form1.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   qInstallMessageHandler(previousHandler);
   quillo::platform::InstallHungarianQtTexts(application);
+  QApplication::setWindowIcon(quillo::platform::ProgramIcon(quillo::platform::Program::Uploader));
 
   // After QApplication has taken its own options out of argv.
   uploader::Form1 form(quillo::platform::Utf8ToWindows1250(uploader::JoinArguments(argc, argv)));
