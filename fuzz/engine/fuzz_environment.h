@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "quillo_engine/font_book.h"
+#include "fonts/font_book.h"
 
 // Made on the first input and destroyed at exit: the font book first, then the
 // application. Qt makes some statics only when the first face is loaded (FreeType's

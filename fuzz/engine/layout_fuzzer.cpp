@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "fuzz_environment.h"
-#include "quillo_engine/layout.h"
-#include "quillo_engine/rtf_reader.h"
+#include "layout/layout.h"
+#include "rtf/rtf_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnvironment& environment = fuzzEnvironment();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz_environment.h"
-#include "pdf_export.h"
-#include "quillo_engine/layout.h"
-#include "quillo_engine/rtf_reader.h"
+#include "layout/layout.h"
+#include "pdf/pdf_export.h"
+#include "rtf/rtf_reader.h"
 
 namespace {
 

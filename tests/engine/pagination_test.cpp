@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "quillo_engine/layout.h"
+#include "layout/layout.h"
 #include "test_support.h"
 
 namespace quillo::engine {

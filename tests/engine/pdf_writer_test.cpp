@@ -11,11 +11,11 @@
 #include <fstream>
 #include <limits>
 
-#include "pdf_object_writer.h"
-#include "pdf_page_content.h"
+#include "fonts/truetype_file.h"
+#include "pdf/pdf_object_writer.h"
+#include "pdf/pdf_page_content.h"
 #include "quillo_engine/engine.h"
 #include "test_support.h"
-#include "truetype_file.h"
 
 namespace quillo::engine {
 namespace {

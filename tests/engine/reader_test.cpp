@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "quillo_engine/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 #include "test_support.h"
 
 namespace quillo::engine {

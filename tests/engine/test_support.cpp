@@ -6,8 +6,8 @@
 #include <iterator>
 #include <map>
 
-#include "quillo_engine/layout.h"
-#include "quillo_engine/rtf_reader.h"
+#include "layout/layout.h"
+#include "rtf/rtf_reader.h"
 
 namespace quillo::engine::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "quillo_engine/display_list.h"
-#include "quillo_engine/font_book.h"
+#include "fonts/font_book.h"
+#include "layout/display_list.h"
 
 namespace quillo::engine::test {
 

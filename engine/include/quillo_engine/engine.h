@@ -10,14 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "quillo_engine/display_list.h"
-#include "quillo_engine/document.h"
-#include "quillo_engine/font_book.h"
+#include "quillo_engine/export.h"
 
 class QPainter;
 class QPagedPaintDevice;
 
 namespace quillo::engine {
+
+// The stages behind a rendered document; their headers are the engine's own.
+struct Document;
+struct DisplayPage;
+class FontBook;
 
 // Document information written into a PDF; texts are Windows-1250 bytes.
 struct PdfInfo {
@@ -41,7 +44,7 @@ inline constexpr std::size_t kMaxRtfSize = std::size_t{256} << 20;
 // of pageCount, paintPage, writePdf, print and writePng, in any order and repeatedly.
 // loadDocument() and loadDocumentFile() construct one without throwing; drawing and
 // writing never throw either: memory running out makes them fail instead.
-class RenderedDocument {
+class QUILLO_ENGINE_EXPORT RenderedDocument {
  public:
   // Throws std::length_error for a text larger than kMaxRtfSize and std::bad_alloc when
   // memory runs out.
@@ -52,7 +55,7 @@ class RenderedDocument {
   RenderedDocument(const RenderedDocument&) = delete;
   RenderedDocument& operator=(const RenderedDocument&) = delete;
 
-  int pageCount() const { return static_cast<int>(pages_.size()); }
+  int pageCount() const;
   // Page size in twips; (0, 0) for a page number out of range.
   QSizeF pageSize(int page) const;
   const DisplayPage* page(int page) const;
@@ -87,12 +90,12 @@ struct LoadedDocument {
 
 // Reads and lays out an RTF text. Never throws: a text larger than kMaxRtfSize and
 // memory running out while reading or laying out come back as an error.
-LoadedDocument loadDocument(std::string_view rtf) noexcept;
+QUILLO_ENGINE_EXPORT LoadedDocument loadDocument(std::string_view rtf) noexcept;
 
 // The same for a file. Only a regular, non-empty file is read: a directory, a FIFO or a
 // device such as /dev/zero is refused before anything is read from it, so nothing
 // blocks; a file larger than kMaxRtfSize is refused by its size. The file's bytes are
 // let go once read, before the layout.
-LoadedDocument loadDocumentFile(const std::string& path) noexcept;
+QUILLO_ENGINE_EXPORT LoadedDocument loadDocumentFile(const std::string& path) noexcept;
 
 }  // namespace quillo::engine

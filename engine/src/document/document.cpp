@@ -1,0 +1,17 @@
+#include "document/document.h"
+
+namespace quillo::engine {
+
+const FontEntry* Document::font(int number) const {
+  for (const FontEntry& entry : fonts)
+    if (entry.number == number) return &entry;
+  return nullptr;
+}
+
+Rgb Document::color(int index, Rgb fallback) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= colors.size()) return fallback;
+  const Rgb rgb = colors[static_cast<std::size_t>(index)];
+  return rgb == kAutoColor ? fallback : rgb;
+}
+
+}  // namespace quillo::engine

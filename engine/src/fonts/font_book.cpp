@@ -1,0 +1,265 @@
+#include "fonts/font_book.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QByteArray>
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace quillo::engine {
+namespace {
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+int readInt16(const QByteArray& table, int offset) {
+  if (table.size() < offset + 2) return 0;
+  const auto hi = static_cast<unsigned char>(table[offset]);
+  const auto lo = static_cast<unsigned char>(table[offset + 1]);
+  return static_cast<int16_t>(static_cast<uint16_t>(hi << 8 | lo));
+}
+
+int readUInt16(const QByteArray& table, int offset) {
+  if (table.size() < offset + 2) return 0;
+  const auto hi = static_cast<unsigned char>(table[offset]);
+  const auto lo = static_cast<unsigned char>(table[offset + 1]);
+  return hi << 8 | lo;
+}
+
+struct Match {
+  std::string file;
+  std::string family;  // the family fontconfig chose
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+};
+
+Match matchFont(const std::string& family, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  Match found;
+  FcChar8* text = nullptr;
+  if (match != nullptr) {
+    if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch)
+      found.file = reinterpret_cast<const char*>(text);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
+      found.family = reinterpret_cast<const char*>(text);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &found.slant);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// A raw font backed by the platform's font database, so that PDF output can embed it;
+// a face loaded from the file alone would be written as outlines.
+QRawFont loadFace(const Match& match) {
+  QFont font(QString::fromStdString(match.family));
+  font.setPixelSize(1000);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  font.setBold(match.weight >= FC_WEIGHT_DEMIBOLD);
+  font.setItalic(match.slant != FC_SLANT_ROMAN);
+  QRawFont raw = QRawFont::fromFont(font);
+  const bool same = raw.isValid() && raw.familyName() == font.family() &&
+                    (raw.weight() >= QFont::DemiBold) == font.bold() &&
+                    (raw.style() != QFont::StyleNormal) == font.italic();
+  return same ? raw : QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
+}
+
+// Glyph and advance of each character, looked up once. A glyph is kept plus one, so
+// that zero (what a new table is cleared to) means "not looked up yet".
+struct CharCache {
+  std::vector<uint32_t> glyphs = std::vector<uint32_t>(0x10000, 0);
+  std::vector<float> advances = std::vector<float>(0x10000, 0.0f);
+  std::vector<char32_t> measured;  // the characters of `glyphs` looked up so far
+  std::unordered_map<char32_t, std::pair<uint32_t, float>> astral;
+};
+
+struct Face {
+  std::string family;
+  std::string file;
+  QRawFont raw;
+  FaceMetrics metrics;
+  CharCache chars;
+};
+
+}  // namespace
+
+struct FontBook::Impl {
+  std::vector<std::unique_ptr<Face>> faces;
+  std::map<std::tuple<std::string, bool, bool>, int> byRequest;
+  std::map<std::string, int> byFile;
+
+  int load(const Match& match, const std::string& family) {
+    const std::string& file = match.file;
+    if (file.empty()) return -1;
+    if (auto it = byFile.find(file); it != byFile.end()) return it->second;
+    auto face = std::make_unique<Face>();
+    face->family = family;
+    face->file = file;
+    face->raw = loadFace(match);
+    if (!face->raw.isValid()) return -1;
+    readMetrics(*face);
+    faces.push_back(std::move(face));
+    const int id = static_cast<int>(faces.size()) - 1;
+    byFile[file] = id;
+    return id;
+  }
+
+  static void readMetrics(Face& face) {
+    FaceMetrics& m = face.metrics;
+    const QByteArray head = face.raw.fontTable("head");
+    const int em = readUInt16(head, 18);
+    m.unitsPerEm = em > 0 ? em : face.raw.unitsPerEm();
+    face.raw.setPixelSize(m.unitsPerEm);
+    const QByteArray hhea = face.raw.fontTable("hhea");
+    if (hhea.size() >= 10) {
+      m.ascent = readInt16(hhea, 4);
+      m.descent = -readInt16(hhea, 6);
+      m.lineGap = readInt16(hhea, 8);
+    }
+    if (m.ascent + m.descent <= 0) {
+      m.ascent = face.raw.ascent();
+      m.descent = face.raw.descent();
+      m.lineGap = face.raw.leading();
+    }
+    const QByteArray post = face.raw.fontTable("post");
+    if (post.size() >= 12) {
+      m.underlinePosition = -readInt16(post, 8);
+      m.underlineThickness = readInt16(post, 10);
+    }
+    if (m.underlineThickness <= 0) {
+      m.underlinePosition = face.raw.underlinePosition();
+      m.underlineThickness = face.raw.lineThickness();
+    }
+  }
+
+  std::pair<uint32_t, float> lookup(Face& face, char32_t c) {
+    if (c < 0x10000) {
+      if (face.chars.glyphs[c] == 0) {
+        auto [glyph, advance] = measure(face, c);
+        face.chars.glyphs[c] = glyph + 1;
+        face.chars.advances[c] = advance;
+        face.chars.measured.push_back(c);
+      }
+      return {face.chars.glyphs[c] - 1, face.chars.advances[c]};
+    }
+    auto it = face.chars.astral.find(c);
+    if (it == face.chars.astral.end()) it = face.chars.astral.emplace(c, measure(face, c)).first;
+    return it->second;
+  }
+
+  static std::pair<uint32_t, float> measure(Face& face, char32_t c) {
+    if (c > 0x10FFFF) return {0, 0.0f};
+    std::array<QChar, 2> utf16{};
+    int length = 1;
+    if (c >= 0x10000) {
+      utf16[0] = QChar::highSurrogate(c);
+      utf16[1] = QChar::lowSurrogate(c);
+      length = 2;
+    } else {
+      utf16[0] = QChar(static_cast<char16_t>(c));
+    }
+    std::array<quint32, 2> glyphs{};
+    int count = 2;
+    if (!face.raw.glyphIndexesForChars(utf16.data(), length, glyphs.data(), &count) || count < 1)
+      return {0, 0.0f};
+    QPointF advance;
+    face.raw.advancesForGlyphIndexes(glyphs.data(), &advance, 1,
+                                     QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
+    return {glyphs[0], static_cast<float>(advance.x())};
+  }
+};
+
+FontBook::FontBook() : impl_(std::make_unique<Impl>()) { FcInit(); }
+FontBook::~FontBook() = default;
+
+std::string baseFamilyName(const std::string& family) {
+  static const std::array<std::string, 9> kSuffixes = {
+      " CE", " CYR", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)", " (Vietnamese)"};
+  for (const std::string& suffix : kSuffixes) {
+    if (family.size() > suffix.size() &&
+        family.compare(family.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return family.substr(0, family.size() - suffix.size());
+  }
+  return family;
+}
+
+int FontBook::resolve(const std::string& family, bool bold, bool italic) {
+  const auto key = std::make_tuple(family, bold, italic);
+  if (auto it = impl_->byRequest.find(key); it != impl_->byRequest.end()) return it->second;
+  const std::string base = baseFamilyName(family);
+  int id = impl_->load(matchFont(base.empty() ? "sans-serif" : base, bold, italic), base);
+  if (id < 0) id = impl_->load(matchFont(kFallbackFamily, bold, italic), kFallbackFamily);
+  if (id < 0) id = impl_->load(matchFont("sans-serif", false, false), "sans-serif");
+  if (id < 0) id = 0;  // no usable font at all: callers still get a stable id
+  impl_->byRequest[key] = id;
+  return id;
+}
+
+int FontBook::fallback(bool bold, bool italic) { return resolve(kFallbackFamily, bold, italic); }
+
+const FaceMetrics& FontBook::metrics(int face) const {
+  static const FaceMetrics kNone{2048, 1638, 410, 0, 200, 100};
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return kNone;
+  return impl_->faces[static_cast<std::size_t>(face)]->metrics;
+}
+
+bool FontBook::hasGlyph(int face, char32_t c) { return glyph(face, c) != 0; }
+
+uint32_t FontBook::glyph(int face, char32_t c) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return 0;
+  return impl_->lookup(*impl_->faces[static_cast<std::size_t>(face)], c).first;
+}
+
+double FontBook::advance(int face, char32_t c) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return 0;
+  return impl_->lookup(*impl_->faces[static_cast<std::size_t>(face)], c).second;
+}
+
+const QRawFont& FontBook::rawFont(int face) const {
+  static const QRawFont kInvalid;
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return kInvalid;
+  return impl_->faces[static_cast<std::size_t>(face)]->raw;
+}
+
+std::string FontBook::familyName(int face) const {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
+  return impl_->faces[static_cast<std::size_t>(face)]->family;
+}
+
+std::string FontBook::fileName(int face) const {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
+  return impl_->faces[static_cast<std::size_t>(face)]->file;
+}
+
+std::vector<std::pair<uint32_t, char32_t>> FontBook::glyphCharacters(int face) const {
+  std::vector<std::pair<uint32_t, char32_t>> pairs;
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return pairs;
+  const CharCache& chars = impl_->faces[static_cast<std::size_t>(face)]->chars;
+  std::vector<char32_t> measured = chars.measured;
+  std::sort(measured.begin(), measured.end());
+  for (char32_t c : measured)
+    if (chars.glyphs[c] > 1) pairs.emplace_back(chars.glyphs[c] - 1, c);
+  std::vector<std::pair<char32_t, uint32_t>> astral;
+  for (const auto& [c, entry] : chars.astral)
+    if (entry.first > 0) astral.emplace_back(c, entry.first);
+  std::sort(astral.begin(), astral.end());
+  for (const auto& [c, glyph] : astral) pairs.emplace_back(glyph, c);
+  return pairs;
+}
+
+}  // namespace quillo::engine

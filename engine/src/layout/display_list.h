@@ -1,0 +1,78 @@
+// What a laid-out page draws, in twips from the top left corner of the paper: filled
+// areas (shading), pictures, straight rules (borders, underlines, leaders), glyph runs of
+// one face and size, and link areas. They are drawn in that order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/color.h"
+#include "document/picture.h"
+
+namespace quillo::engine {
+
+struct GlyphRunItem {
+  int face = 0;    // FontBook face id
+  float size = 0;  // em size in twips
+  float y = 0;     // baseline
+  // Glyph numbers: TrueType and OpenType fonts count their glyphs in 16 bits, and a
+  // long document holds millions of them.
+  std::vector<uint16_t> glyphs;
+  std::vector<float> xs;  // left edge of each glyph
+  Rgb color = kBlack;
+};
+
+enum class RuleStyle : uint8_t { Solid, Dotted, Dashed };
+
+struct RuleItem {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  float width = 0;
+  Rgb color = kBlack;
+  RuleStyle style = RuleStyle::Solid;
+};
+
+struct FillItem {
+  float x = 0, y = 0, width = 0, height = 0;
+  Rgb color = kBlack;
+};
+
+// A picture drawn into a box; the crop fractions (0 to 1) cut that share off each edge
+// of the image before it is scaled into the box.
+struct ImageItem {
+  float x = 0, y = 0, width = 0, height = 0;
+  std::shared_ptr<const PictureData> picture;  // never null
+  float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+};
+
+// An area that leads to `target` (a URI) when clicked in a PDF viewer.
+struct LinkItem {
+  float x = 0, y = 0, width = 0, height = 0;
+  std::string target;
+};
+
+// A piece of drawing positioned relative to some origin; pages and laid-out boxes.
+struct Fragment {
+  std::vector<GlyphRunItem> glyphRuns;
+  std::vector<RuleItem> rules;
+  std::vector<FillItem> fills;
+  std::vector<ImageItem> images;
+  std::vector<LinkItem> links;
+
+  // Appends another fragment moved by (dx, dy).
+  void append(const Fragment& other, float dx, float dy);
+  // The same, taking the other fragment's items over instead of copying them.
+  void append(Fragment&& other, float dx, float dy);
+  bool empty() const {
+    return glyphRuns.empty() && rules.empty() && fills.empty() && images.empty() && links.empty();
+  }
+};
+
+struct DisplayPage {
+  int width = 0;
+  int height = 0;
+  Fragment content;
+};
+
+}  // namespace quillo::engine

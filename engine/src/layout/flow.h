@@ -1,0 +1,72 @@
+// The vertical flow the paginator cuts into pages: line boxes, and table rows whose
+// cells may be split between their lines.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "layout/display_list.h"
+
+namespace quillo::engine {
+
+// A piece that is never split: one line of a paragraph, or a row of a nested table.
+// Its content is placed relative to its top edge and the text column's left edge.
+struct Box {
+  int height = 0;
+  Fragment content;
+};
+
+// One cell of a laid-out row. Boxes before `first` have gone onto earlier pages.
+struct CellLayout {
+  float left = 0, right = 0;  // cell edges
+  int borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+  std::vector<Box> boxes;
+  std::size_t first = 0;
+  int remaining = 0;  // height of the boxes from `first` on
+
+  void setBoxes(std::vector<Box> laidOut);
+};
+
+struct RowLayout {
+  std::vector<CellLayout> cells;
+  int top = 0;     // room reserved for the rule above: its top borders, the row above's bottom ones
+  int bottom = 0;  // room reserved for the bottom borders (last row of a table)
+  int minHeight = 0;
+  bool keep = false;
+
+  int height() const;
+  // The row's drawing: the content of its boxes from `first` on, moved out rather than
+  // copied (a row is drawn once), and the cell borders. Heights stay as they were.
+  Fragment takeDrawing();
+  // Moves the lines that fit into `available` twips, cell by cell, into `head` and
+  // leaves the rest in this row; false (and nothing moved) when not even one line of
+  // any cell fits, unless `atLeastOne` takes the first line of every cell anyway. Each
+  // line is moved once, so splitting a long row is linear.
+  bool takeTop(int available, RowLayout& head, bool atLeastOne = false);
+};
+
+struct FlowItem {
+  Box box;
+  std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
+  bool keepWithNext = false;
+  bool breakBefore = false;
+
+  int height() const { return row ? row->height() : box.height; }
+};
+
+// The items a layout appends, in order, each final once added. A listener, when set,
+// hears of every item: the paginator takes items off the front as soon as their place
+// is decided, so that a long document never holds all of its lines at once.
+struct Flow {
+  std::deque<FlowItem> items;
+  std::function<void(std::deque<FlowItem>&)> listener;
+
+  void add(FlowItem item) {
+    items.push_back(std::move(item));
+    if (listener) listener(items);
+  }
+};
+
+}  // namespace quillo::engine

@@ -1,0 +1,555 @@
+#include "layout/paragraph_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "document/utf8.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr float kEpsilon = 0.5f;
+
+struct Glyph {
+  char32_t c = 0;
+  int face = 0;
+  float size = 0;
+  float advance = 0;
+  const CharFormat* format = nullptr;
+};
+
+struct Placed {
+  std::size_t glyph = 0;
+  float x = 0;
+  float width = 0;                     // a tab's width is the gap it spans
+  TabLeader leader = TabLeader::None;  // of a tab
+};
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
+
+// Splits a paragraph's runs at page breaks into pieces of (run, text) pairs.
+struct Piece {
+  std::vector<const Run*> runs;
+  std::vector<std::string_view> texts;  // UTF-8
+  CharFormat lastFormat;
+  bool empty() const {
+    for (auto t : texts)
+      if (!t.empty()) return false;
+    return true;
+  }
+};
+
+// One character with its face and advance resolved.
+Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
+  if (c >= 0x20) c = context.drawable(face, format, c);
+  Glyph g{c, face, size, 0, &format};
+  if (c >= 0x20) {
+    g.face = context.faceFor(face, format, c);
+    const double em = context.fonts().metrics(g.face).unitsPerEm;
+    g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
+  }
+  return g;
+}
+
+// The glyphs of one piece, numbered from its start, shaped only as far as line breaking
+// has looked and dropped once their line is built: a paragraph of any length needs the
+// memory of a line or two, not 24 bytes for every character it holds.
+class GlyphStream {
+ public:
+  GlyphStream(const Piece& piece, LayoutContext& context) : piece_(piece), context_(context) {}
+
+  // Whether the piece has a glyph i, shaping up to it.
+  bool has(std::size_t i) {
+    while (i >= end() && shapeNext()) {
+    }
+    return i < end();
+  }
+  // A glyph that has() has reached and that has not been dropped.
+  const Glyph& operator[](std::size_t i) const { return glyphs_[i - base_]; }
+
+  // Glyphs before i are not asked for again. Storage is given back once at least half
+  // of it is dropped, so that each glyph is moved at most once on average.
+  void dropBefore(std::size_t i) {
+    kept_ = std::clamp(i, kept_, end());
+    const std::size_t dropped = kept_ - base_;
+    if (dropped == 0 || dropped * 2 < glyphs_.size()) return;
+    glyphs_.erase(glyphs_.begin(), glyphs_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    base_ = kept_;
+  }
+
+ private:
+  std::size_t end() const { return base_ + glyphs_.size(); }
+
+  // Shapes the next character; false at the end of the piece. Every run's face is
+  // resolved when the run is reached, empty runs too, as fonts are numbered in that order.
+  bool shapeNext() {
+    while (run_ < piece_.texts.size()) {
+      const CharFormat& format = piece_.runs[run_]->format;
+      if (face_ < 0) {
+        face_ = context_.face(format);
+        size_ = sizeInTwips(format);
+      }
+      const std::string_view text = piece_.texts[run_];
+      if (offset_ < text.size()) {
+        glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
+        return true;
+      }
+      ++run_;
+      offset_ = 0;
+      face_ = -1;
+    }
+    return false;
+  }
+
+  const Piece& piece_;
+  LayoutContext& context_;
+  std::size_t run_ = 0;
+  std::size_t offset_ = 0;  // in the run's text
+  int face_ = -1;           // of the run being shaped; -1 before it is resolved
+  float size_ = 0;
+  std::vector<Glyph> glyphs_;  // glyphs base_ onwards
+  std::size_t base_ = 0;
+  std::size_t kept_ = 0;
+};
+
+struct PendingTab {
+  TabKind kind = TabKind::Left;
+  float stop = 0;
+  std::size_t firstPlaced = 0;     // first glyph placed after the tab
+  float start = 0;                 // where the segment would start without alignment
+  std::optional<float> separator;  // x of the first decimal separator placed, if any
+};
+
+class LineBreaker {
+ public:
+  LineBreaker(GlyphStream& glyphs, const ParaFormat& format, int width, LayoutContext& context)
+      : glyphs_(glyphs), format_(format), context_(context) {
+    right_ = static_cast<float>(width - format.rightIndent);
+    stops_ = format.tabs;
+    if (format.firstIndent < 0) stops_.push_back(TabStop{format.leftIndent, TabKind::Left, TabLeader::None});
+    std::stable_sort(stops_.begin(), stops_.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+  }
+
+  struct Line {
+    std::vector<Placed> placed;
+    bool forcedEnd = false;
+    float start = 0;
+  };
+
+  bool done() { return !glyphs_.has(next_); }
+  // The first glyph of the next line; the glyphs before it are laid out.
+  std::size_t position() const { return next_; }
+
+  Line nextLine(bool first) {
+    Line line;
+    line.start = static_cast<float>(format_.leftIndent + (first ? format_.firstIndent : 0));
+    x_ = line.start;
+    pending_.reset();
+    placed_ = &line.placed;
+    while (glyphs_.has(next_)) {
+      const Glyph g = glyphs_[next_];  // a copy: shaping further may move the stream's storage
+      if (g.c == kLineBreakChar) {
+        ++next_;
+        line.forcedEnd = true;
+        break;
+      }
+      if (isSpace(g.c) || g.c < 0x20) {
+        if (g.c == kTabChar) {
+          tab();
+        } else {
+          place(next_, g.advance);
+        }
+        ++next_;
+        continue;
+      }
+      // Measure the word only as far as the line can hold it: a long word is then not
+      // scanned again for every line it is broken over.
+      bool fits = true;
+      std::size_t end = next_;
+      float width = 0;
+      while (glyphs_.has(end) && isWordGlyph(end)) {
+        width += glyphs_[end].advance;
+        ++end;
+        if (alignedEnd(x_ + width) > right_ + kEpsilon) {
+          fits = false;
+          break;
+        }
+        if (breaksAfter(end - 1, end - next_)) break;
+      }
+      if (fits) {
+        for (; next_ < end; ++next_) place(next_, glyphs_[next_].advance);
+        continue;
+      }
+      if (hasInk(line)) break;
+      // A word wider than the line: as many characters as fit, at least one.
+      bool placedOne = false;
+      while (next_ < end && (!placedOne || alignedEnd(x_ + glyphs_[next_].advance) <= right_ + kEpsilon)) {
+        place(next_, glyphs_[next_].advance);
+        ++next_;
+        placedOne = true;
+      }
+      break;
+    }
+    finishSegment();
+    return line;
+  }
+
+ private:
+  bool hasInk(const Line& line) const { return !line.placed.empty(); }
+
+  bool isWordGlyph(std::size_t i) const {  // glyph i must have been reached
+    const char32_t c = glyphs_[i].c;
+    return !isSpace(c) && c >= 0x20;
+  }
+
+  // A hyphen inside a word is a break opportunity.
+  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
+    return glyphs_[i].c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
+  }
+
+  void place(std::size_t glyph, float width, TabLeader leader = TabLeader::None) {
+    if (pending_ && pending_->kind == TabKind::Decimal && !pending_->separator &&
+        glyphs_[glyph].c == context_.decimalSeparator())
+      pending_->separator = x_;
+    placed_->push_back(Placed{glyph, x_, width, leader});
+    x_ += width;
+  }
+
+  // Where the text would end once the pending aligned tab segment is moved into place.
+  float alignedEnd(float end) const {
+    if (!pending_) return end;
+    return end + shiftFor(end);
+  }
+
+  float shiftFor(float end) const {
+    const PendingTab& tab = *pending_;
+    float anchor = end;
+    if (tab.kind == TabKind::Center) {
+      anchor = tab.start + (end - tab.start) / 2;
+    } else if (tab.kind == TabKind::Decimal && tab.separator) {
+      anchor = *tab.separator;
+    }
+    return std::max(0.0f, tab.stop - anchor);
+  }
+
+  void finishSegment() {
+    if (!pending_) return;
+    float end = pending_->start;
+    for (std::size_t i = pending_->firstPlaced; i < placed_->size(); ++i) {
+      const Placed& p = (*placed_)[i];
+      if (!isSpace(glyphs_[p.glyph].c)) end = p.x + p.width;
+    }
+    const float shift = std::min(shiftFor(end), std::max(0.0f, right_ - end));
+    if (pending_->firstPlaced > 0) (*placed_)[pending_->firstPlaced - 1].width += shift;
+    for (std::size_t i = pending_->firstPlaced; i < placed_->size(); ++i) (*placed_)[i].x += shift;
+    x_ += shift;
+    pending_.reset();
+  }
+
+  TabStop nextStop(float x) const {
+    for (const TabStop& stop : stops_)
+      if (static_cast<float>(stop.position) > x + kEpsilon) return stop;
+    const float interval = static_cast<float>(context_.defaultTab());
+    const float next = (std::floor((x + kEpsilon) / interval) + 1) * interval;
+    return TabStop{static_cast<int>(std::min(next, 1.0e7f)), TabKind::Left, TabLeader::None};
+  }
+
+  void tab() {
+    finishSegment();
+    const TabStop stop = nextStop(x_);
+    const float target = std::max(x_, std::min(static_cast<float>(stop.position), std::max(x_, right_)));
+    if (stop.kind == TabKind::Left) {
+      place(next_, target - x_, stop.leader);
+      return;
+    }
+    place(next_, 0, stop.leader);
+    pending_ = PendingTab{stop.kind, target, placed_->size(), x_, std::nullopt};
+  }
+
+ private:
+  GlyphStream& glyphs_;
+  const ParaFormat& format_;
+  LayoutContext& context_;
+  std::vector<TabStop> stops_;
+  float right_ = 0;
+  float x_ = 0;
+  std::size_t next_ = 0;
+  std::optional<PendingTab> pending_;
+  std::vector<Placed>* placed_ = nullptr;
+};
+
+float inkEnd(const std::vector<Placed>& placed, const GlyphStream& glyphs, float start) {
+  float end = start;
+  for (const Placed& p : placed) {
+    const char32_t c = glyphs[p.glyph].c;
+    if (!isSpace(c) && c >= 0x20) end = p.x + p.width;
+    if (c == kTabChar) end = std::max(end, p.x + p.width);
+  }
+  return end;
+}
+
+void align(std::vector<Placed>& placed, const GlyphStream& glyphs, const ParaFormat& format, int width,
+           float start, bool justify) {
+  const float right = static_cast<float>(width - format.rightIndent);
+  const float end = inkEnd(placed, glyphs, start);
+  const float slack = right - end;
+  if (slack <= 0) return;
+  if (format.alignment == Alignment::Center || format.alignment == Alignment::Right) {
+    const float shift = format.alignment == Alignment::Center ? slack / 2 : slack;
+    for (Placed& p : placed) p.x += shift;
+    return;
+  }
+  if (format.alignment != Alignment::Justify || !justify) return;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (glyphs[placed[i].glyph].c == kTabChar) from = i + 1;
+  std::size_t last = placed.size();
+  while (last > from && isSpace(glyphs[placed[last - 1].glyph].c)) --last;
+  std::size_t firstInk = from;
+  while (firstInk < last && isSpace(glyphs[placed[firstInk].glyph].c)) ++firstInk;
+  int spaces = 0;
+  for (std::size_t i = firstInk; i < last; ++i)
+    if (isSpace(glyphs[placed[i].glyph].c)) ++spaces;
+  if (spaces == 0) return;
+  const float extra = slack / static_cast<float>(spaces);
+  float shift = 0;
+  for (std::size_t i = firstInk; i < last; ++i) {
+    placed[i].x += shift;
+    if (isSpace(glyphs[placed[i].glyph].c)) {
+      placed[i].width += extra;
+      shift += extra;
+    }
+  }
+  for (std::size_t i = last; i < placed.size(); ++i) placed[i].x += shift;
+}
+
+// Glyphs of one line, one run per face and size, so that painting issues few runs.
+class RunCollector {
+ public:
+  RunCollector(Fragment& out, float baseline) : out_(out), baseline_(baseline) {}
+
+  // Trims the runs to exactly their glyphs: lines are many, and growth leaves about a
+  // quarter of their storage unused.
+  void finish() {
+    for (std::size_t index : runs_) {
+      out_.glyphRuns[index].glyphs.shrink_to_fit();
+      out_.glyphRuns[index].xs.shrink_to_fit();
+    }
+  }
+
+  void add(int face, float size, uint32_t glyph, float x) {
+    GlyphRunItem* run = nullptr;
+    for (std::size_t index : runs_) {
+      GlyphRunItem& candidate = out_.glyphRuns[index];
+      if (candidate.face == face && candidate.size == size) run = &candidate;
+    }
+    if (run == nullptr) {
+      runs_.push_back(out_.glyphRuns.size());
+      out_.glyphRuns.push_back(GlyphRunItem{face, size, baseline_, {}, {}});
+      run = &out_.glyphRuns.back();
+    }
+    run->glyphs.push_back(static_cast<uint16_t>(glyph));  // a font has at most 65535 glyphs
+    run->xs.push_back(x);
+  }
+
+ private:
+  Fragment& out_;
+  float baseline_;
+  std::vector<std::size_t> runs_;
+};
+
+// Draws a leader across a tab gap as a row of dots, hyphens or underscores spread
+// evenly over the whole gap, so that the leader meets the text on both sides.
+void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCollector& runs) {
+  const TabLeader leader = tab.leader;
+  if (leader == TabLeader::None || tab.width <= 0) return;
+  const char32_t c = leader == TabLeader::Dots ? U'.' : leader == TabLeader::Hyphens ? U'-' : U'_';
+  const FaceMetrics& m = context.fonts().metrics(g.face);
+  const float advance = static_cast<float>(context.fonts().advance(g.face, c) * g.size / m.unitsPerEm);
+  if (advance <= 0) return;
+  // One underscore more than fits: neighbouring underscores then join into one line.
+  const float extra = leader == TabLeader::Underline ? 1.0f : 0.0f;
+  const auto count = static_cast<std::size_t>(std::min(10000.0f, std::floor(tab.width / advance) + extra));
+  if (count == 0) return;
+  const float pitch =
+      std::max(0.0f, tab.width - advance) / static_cast<float>(std::max<std::size_t>(1, count - 1));
+  const uint32_t glyph = context.fonts().glyph(g.face, c);
+  for (std::size_t i = 0; i < count; ++i)
+    runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
+}
+
+void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs, float baseline,
+                    LayoutContext& context, Fragment& out) {
+  std::size_t last = placed.size();
+  while (last > 0 && (isSpace(glyphs[placed[last - 1].glyph].c) || glyphs[placed[last - 1].glyph].c < 0x20))
+    --last;
+  std::size_t i = 0;
+  while (i < last) {
+    if (!glyphs[placed[i].glyph].format->underline || glyphs[placed[i].glyph].c < 0x20) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < last && glyphs[placed[j].glyph].format->underline && glyphs[placed[j].glyph].c >= 0x20) ++j;
+    std::size_t inkLast = j;
+    while (inkLast > i && isSpace(glyphs[placed[inkLast - 1].glyph].c)) --inkLast;
+    if (inkLast > i) {
+      const Glyph& g = glyphs[placed[i].glyph];
+      const FaceMetrics& m = context.fonts().metrics(g.face);
+      const float scale = static_cast<float>(g.size / m.unitsPerEm);
+      const float y = baseline + static_cast<float>(m.underlinePosition) * scale;
+      const float x2 = placed[inkLast - 1].x + placed[inkLast - 1].width;
+      out.rules.push_back(
+          {placed[i].x, y, x2, y, std::max(1.0f, static_cast<float>(m.underlineThickness) * scale)});
+    }
+    i = j;
+  }
+}
+
+Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
+             LayoutContext& context) {
+  LineMetrics line{0, 0};
+  bool any = false;
+  for (const Placed& p : placed) {
+    const Glyph& g = glyphs[p.glyph];
+    const LineMetrics m = context.lineMetrics(g.face, g.size);
+    line.ascent = std::max(line.ascent, m.ascent);
+    line.descent = std::max(line.descent, m.descent);
+    any = true;
+  }
+  if (!any) line = context.lineMetrics(context.face(mark), sizeInTwips(mark));
+  Box box;
+  box.height = line.ascent + line.descent;
+  const auto baseline = static_cast<float>(line.ascent);
+  RunCollector runs(box.content, baseline);
+  for (const Placed& p : placed) {
+    const Glyph& g = glyphs[p.glyph];
+    if (g.c == kTabChar) {
+      drawLeader(p, g, context, runs);
+      continue;
+    }
+    if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
+    runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
+  }
+  runs.finish();
+  drawUnderlines(placed, glyphs, baseline, context, box.content);
+  return box;
+}
+
+std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
+  std::vector<Piece> pieces(1);
+  pieces.back().lastFormat = paragraph.markFormat;
+  for (const Run& run : paragraph.runs) {
+    std::string_view text = run.text;
+    std::size_t at = 0;
+    // A form feed is one byte in UTF-8, never part of a longer sequence.
+    while ((at = text.find(static_cast<char>(kPageBreakChar))) != std::string_view::npos) {
+      pieces.back().runs.push_back(&run);
+      pieces.back().texts.push_back(text.substr(0, at));
+      pieces.back().lastFormat = run.format;
+      pieces.emplace_back();
+      pieces.back().lastFormat = paragraph.markFormat;
+      text = text.substr(at + 1);
+    }
+    pieces.back().runs.push_back(&run);
+    pieces.back().texts.push_back(text);
+  }
+  return pieces;
+}
+
+// Lines of one paragraph on their way into the flow, each handed on once final: space
+// before goes on top of the first line and space after below the last; \keep chains
+// every line to the next, widow and orphan control chain the first two and the last two
+// lines, \keepn chains the last line to the next paragraph. Whether a line is one of
+// the last two is known only at the paragraph's end, so two lines wait for it.
+class ParagraphLines {
+ public:
+  ParagraphLines(const ParaFormat& format, Flow& out) : format_(format), out_(out) {}
+
+  std::size_t count() const { return count_; }
+
+  void add(FlowItem line) {
+    if (count_ == 0) addSpaceBefore(line);
+    waiting_.push_back(std::move(line));
+    ++count_;
+    if (waiting_.size() > 2) handOn(false);  // the line after the next one exists: not a widow
+  }
+
+  void finish() {
+    if (waiting_.empty()) return;
+    waiting_.back().box.height += format_.spaceAfter;
+    if (waiting_.size() == 2) handOn(true);
+    if (format_.keepNext) waiting_.front().keepWithNext = true;
+    handOn(false);
+  }
+
+ private:
+  void addSpaceBefore(FlowItem& first) const {
+    const auto before = static_cast<float>(format_.spaceBefore);
+    first.box.height += format_.spaceBefore;
+    for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+    for (RuleItem& rule : first.box.content.rules) {
+      rule.y1 += before;
+      rule.y2 += before;
+    }
+  }
+
+  // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.
+  void handOn(bool widow) {
+    FlowItem& line = waiting_.front();
+    const bool orphan = count_ - waiting_.size() == 0;  // the paragraph's first line
+    if (waiting_.size() > 1) {
+      const bool nextBreaks = waiting_[1].breakBefore;
+      if (format_.keep || (format_.widowControl && (orphan || widow) && !nextBreaks))
+        line.keepWithNext = true;
+    }
+    out_.add(std::move(line));
+    waiting_.pop_front();
+  }
+
+  const ParaFormat& format_;
+  Flow& out_;
+  std::deque<FlowItem> waiting_;  // at most three, for a moment
+  std::size_t count_ = 0;         // lines added
+};
+
+}  // namespace
+
+void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
+  const ParaFormat& format = paragraph.format;
+  const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
+  ParagraphLines lines(format, out);
+  bool breakPending = false;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& piece = pieces[k];
+    const bool lastPiece = k + 1 == pieces.size();
+    if (k == 0 && !lastPiece && piece.empty()) {
+      breakPending = true;
+      continue;
+    }
+    GlyphStream glyphs(piece, context);
+    LineBreaker breaker(glyphs, format, width, context);
+    const CharFormat mark = lastPiece ? paragraph.markFormat : piece.lastFormat;
+    bool first = k == 0 || lines.count() == 0;
+    do {
+      LineBreaker::Line line = breaker.nextLine(first);
+      const bool lastLine = breaker.done();
+      align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
+      FlowItem item;
+      item.box = buildBox(line.placed, glyphs, mark, context);
+      glyphs.dropBefore(breaker.position());
+      item.breakBefore = breakPending;
+      breakPending = false;
+      lines.add(std::move(item));
+      first = false;
+    } while (!breaker.done());
+    breakPending = !lastPiece;
+  }
+  lines.finish();
+}
+
+}  // namespace quillo::engine

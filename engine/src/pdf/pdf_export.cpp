@@ -1,0 +1,237 @@
+#include "pdf/pdf_export.h"
+
+#include <QByteArray>
+#include <QRawFont>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "fonts/truetype_file.h"
+#include "pdf/pdf_date.h"
+#include "pdf/pdf_object_writer.h"
+#include "pdf/pdf_page_content.h"
+#include "rtf/codepages.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr double kPointsPerTwip = 0.05;
+constexpr int kNonSymbolic = 32;
+constexpr int kItalic = 64;
+
+// The faces the pages draw with, by face id; nothing when a run names no face.
+std::optional<std::vector<bool>> facesDrawn(const std::vector<DisplayPage>& pages) {
+  std::vector<bool> drawn;
+  for (const DisplayPage& page : pages) {
+    for (const GlyphRunItem& run : page.content.glyphRuns) {
+      if (run.face < 0) return std::nullopt;
+      const auto face = static_cast<std::size_t>(run.face);
+      if (face >= drawn.size()) drawn.resize(face + 1, false);
+      drawn[face] = true;
+    }
+  }
+  return drawn;
+}
+
+// The file must be the very face Qt loaded: glyph numbers and widths come from it.
+bool sameFace(const TrueTypeFile& file, const QRawFont& raw) {
+  const QByteArray head = raw.fontTable("head");
+  return file.table("head") == std::string_view(head.constData(), static_cast<std::size_t>(head.size()));
+}
+
+double scaled(const TrueTypeFile& file, double designUnits) {
+  return designUnits * 1000.0 / file.unitsPerEm();
+}
+
+PdfFace facePlan(const TrueTypeFile& file) {
+  PdfFace face;
+  face.widths.resize(static_cast<std::size_t>(file.glyphCount()));
+  for (std::size_t g = 0; g < face.widths.size(); ++g)
+    face.widths[g] = std::round(scaled(file, file.advance(static_cast<uint32_t>(g))) * 1000.0) / 1000.0;
+  face.used.assign(face.widths.size(), false);
+  return face;
+}
+
+// Six capital letters naming a subset, as PDF wants them before a subset font's name.
+std::string subsetTag(int face) {
+  std::string tag = "QLR";
+  for (int i = 0, n = face; i < 3; ++i, n /= 26) tag.push_back(static_cast<char>('A' + n % 26));
+  return tag + '+';
+}
+
+std::string widthsArray(const PdfFace& face) {
+  std::string out = "[";
+  std::size_t g = 0;
+  while (g < face.used.size()) {
+    if (!face.used[g]) {
+      ++g;
+      continue;
+    }
+    out += std::to_string(g) + '[';
+    for (; g < face.used.size() && face.used[g]; ++g) {
+      appendNumber(out, face.widths[g], 3);
+      out += ' ';
+    }
+    out.back() = ']';
+  }
+  return out + ']';
+}
+
+void appendHex(std::string& out, unsigned value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(value >> shift) & 0xF]);
+}
+
+std::string toUnicodeCMap(const PdfFace& face, const std::vector<std::pair<uint32_t, char32_t>>& glyphChars) {
+  std::vector<char32_t> text(face.used.size(), 0);
+  for (const auto& [glyph, c] : glyphChars)
+    if (glyph < text.size() && text[glyph] == 0 && face.used[glyph]) text[glyph] = c;
+  std::vector<std::string> entries;
+  for (std::size_t g = 1; g < text.size(); ++g) {
+    if (text[g] == 0) continue;
+    std::string entry = "<";
+    appendHex(entry, static_cast<unsigned>(g));
+    entry += "> <";
+    const char32_t c = text[g];
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      appendHex(entry, 0xD800 + ((c - 0x10000) >> 10));
+      appendHex(entry, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      appendHex(entry, c <= 0xFFFF ? static_cast<unsigned>(c) : 0xFFFDu);
+    }
+    entries.push_back(entry + ">\n");
+  }
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (std::size_t i = 0; i < entries.size(); i += 100) {
+    const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+    out += std::to_string(n) + " beginbfchar\n";
+    for (std::size_t k = i; k < i + n; ++k) out += entries[k];
+    out += "endbfchar\n";
+  }
+  return out + "endcmap\nCMapName currentdict /CMapResource defineresource pop\nend\nend\n";
+}
+
+std::string descriptor(const TrueTypeFile& file, const std::string& name, int fontFile) {
+  std::string out = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
+  out += std::to_string(kNonSymbolic | (file.italicAngle() != 0 ? kItalic : 0));
+  out += "/FontBBox[";
+  for (int i = 0; i < 4; ++i) {
+    appendNumber(out, scaled(file, file.boundingBox()[i]), 0);
+    out += i < 3 ? " " : "]";
+  }
+  out += "/ItalicAngle ";
+  appendNumber(out, file.italicAngle(), 2);
+  out += "/Ascent ";
+  appendNumber(out, scaled(file, file.ascent()), 0);
+  out += "/Descent ";
+  appendNumber(out, scaled(file, file.descent()), 0);
+  out += "/CapHeight ";
+  appendNumber(out, scaled(file, file.capHeight()), 0);
+  return out + "/StemV 80/FontFile2 " + std::to_string(fontFile) + " 0 R>>";
+}
+
+// Writes the font objects of one face; returns the number of its Type0 font.
+int writeFont(PdfObjectWriter& pdf, const TrueTypeFile& file, const PdfFace& face, int faceId,
+              const std::vector<std::pair<uint32_t, char32_t>>& glyphChars) {
+  const int type0 = pdf.reserve(), cidFont = pdf.reserve(), desc = pdf.reserve(), program = pdf.reserve(),
+            cmap = pdf.reserve();
+  const std::string name = subsetTag(faceId) + file.postScriptName();
+  pdf.object(type0, "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[" +
+                        std::to_string(cidFont) + " 0 R]/ToUnicode " + std::to_string(cmap) + " 0 R>>");
+  pdf.object(cidFont,
+             "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
+                 "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+                 std::to_string(desc) + " 0 R/CIDToGIDMap/Identity/DW 0/W" + widthsArray(face) + ">>");
+  pdf.object(desc, descriptor(file, name, program));
+  const std::string subset = file.subset(face.used);
+  pdf.stream(program, "/Length1 " + std::to_string(subset.size()), subset, true);
+  pdf.stream(cmap, "", toUnicodeCMap(face, glyphChars), true);
+  return type0;
+}
+
+std::u32string decoded(const std::string& windows1250) {
+  std::u32string out;
+  for (unsigned char c : windows1250) out.push_back(decodeByte(1250, c));
+  return out;
+}
+
+std::string infoDictionary(const PdfInfo& info) {
+  std::string out = "<<";
+  const std::pair<const char*, const std::string*> fields[] = {{"Title", &info.title},
+                                                               {"Subject", &info.subject},
+                                                               {"Author", &info.author},
+                                                               {"Keywords", &info.keywords},
+                                                               {"Creator", &info.creator},
+                                                               {"Producer", &info.producer},
+                                                               {"CreationTime", &info.creationDate}};
+  for (const auto& [key, text] : fields) {
+    if (text->empty()) continue;
+    out += '/';
+    out += key;
+    out += ' ';
+    appendTextString(out, decoded(*text));
+  }
+  return out + "/CreationDate (" + pdfDateString(pdfDateFrom(info.creationDate)) + ")>>";
+}
+
+std::string mediaBox(const DisplayPage& page) {
+  std::string out = "[0 0 ";
+  appendNumber(out, page.width * kPointsPerTwip, 3);
+  out += ' ';
+  appendNumber(out, page.height * kPointsPerTwip, 3);
+  return out + ']';
+}
+
+}  // namespace
+
+std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, const FontBook& fonts,
+                                     const PdfInfo& info, std::string_view xmp) {
+  if (pages.empty()) return std::nullopt;
+  const std::optional<std::vector<bool>> drawnFaces = facesDrawn(pages);
+  if (!drawnFaces) return std::nullopt;
+  const std::vector<bool>& drawn = *drawnFaces;
+  std::vector<std::unique_ptr<TrueTypeFile>> files(drawn.size());
+  std::vector<PdfFace> faces(drawn.size());
+  for (std::size_t id = 0; id < drawn.size(); ++id) {
+    if (!drawn[id]) continue;
+    const QRawFont& raw = fonts.rawFont(static_cast<int>(id));
+    if (!raw.isValid()) continue;  // drawn nowhere by the painter either
+    files[id] = std::make_unique<TrueTypeFile>();
+    if (!files[id]->load(fonts.fileName(static_cast<int>(id))) || !sameFace(*files[id], raw))
+      return std::nullopt;
+    faces[id] = facePlan(*files[id]);
+  }
+
+  PdfObjectWriter pdf;
+  const int catalog = pdf.reserve(), tree = pdf.reserve(), infoId = pdf.reserve(), metadata = pdf.reserve(),
+            resources = pdf.reserve();
+  std::string kids;
+  for (const DisplayPage& page : pages) {
+    const int pageId = pdf.reserve(), content = pdf.reserve();
+    pdf.object(pageId, "<</Type/Page/Parent " + std::to_string(tree) + " 0 R/MediaBox" + mediaBox(page) +
+                           "/Resources " + std::to_string(resources) + " 0 R/Contents " +
+                           std::to_string(content) + " 0 R>>");
+    pdf.stream(content, "", pageContent(page, faces), true);
+    kids += std::to_string(pageId) + " 0 R ";
+  }
+  std::string fontDict = "<<";
+  for (std::size_t id = 0; id < faces.size(); ++id) {
+    if (!files[id]) continue;
+    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id),
+                               fonts.glyphCharacters(static_cast<int>(id)));
+    fontDict += "/F" + std::to_string(id) + ' ' + std::to_string(font) + " 0 R";
+  }
+  pdf.object(resources, "<</Font" + fontDict + ">>/ProcSet[/PDF/Text]>>");
+  pdf.object(tree, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>");
+  pdf.object(infoId, infoDictionary(info));
+  pdf.stream(metadata, "/Type/Metadata/Subtype/XML", xmp, false);
+  pdf.object(catalog, "<</Type/Catalog/Pages " + std::to_string(tree) + " 0 R/Metadata " +
+                          std::to_string(metadata) + " 0 R>>");
+  return pdf.finish(catalog, infoId);
+}
+
+}  // namespace quillo::engine

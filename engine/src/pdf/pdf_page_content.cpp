@@ -1,0 +1,183 @@
+#include "pdf/pdf_page_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pdf/pdf_object_writer.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr double kPointsPerTwip = 0.05;
+// Gaps below this many thousandths of an em are rounding, not spacing.
+constexpr double kSmallestAdjustment = 0.05;
+
+// One byte of a glyph number inside a literal string: half the size of hex digits.
+// Carriage returns are escaped too, as a reader turns a bare one into a line feed.
+void appendStringByte(std::string& out, unsigned char byte) {
+  if (byte == '(' || byte == ')' || byte == '\\') {
+    out += '\\';
+    out += static_cast<char>(byte);
+  } else if (byte == '\r') {
+    out += "\\r";
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
+
+void appendGlyph(std::string& out, uint32_t glyph) {
+  appendStringByte(out, static_cast<unsigned char>(glyph >> 8));
+  appendStringByte(out, static_cast<unsigned char>(glyph & 0xFF));
+}
+
+// "r g b" in the range 0 to 1.
+void appendColor(std::string& out, Rgb rgb) {
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    appendNumber(out, ((rgb >> shift) & 0xFF) / 255.0, 3);
+    out += ' ';
+  }
+}
+
+void appendFills(std::string& out, const std::vector<FillItem>& fills) {
+  if (fills.empty()) return;
+  Rgb color = kBlack;
+  out += "0 0 0 rg\n";
+  for (const FillItem& fill : fills) {
+    if (fill.color != color) {
+      color = fill.color;
+      appendColor(out, color);
+      out += "rg\n";
+    }
+    appendNumber(out, fill.x, 2);
+    out += ' ';
+    appendNumber(out, fill.y, 2);
+    out += ' ';
+    appendNumber(out, fill.width, 2);
+    out += ' ';
+    appendNumber(out, fill.height, 2);
+    out += " re f\n";
+  }
+  out += "0 0 0 rg\n";
+}
+
+// Dots as long as the rule is wide, dashes three times that, with butt ends so that the
+// gaps stay open; solid rules keep the square ends that close border corners.
+void appendDash(std::string& out, RuleStyle style, float width) {
+  const double unit = std::max(1.0f, width);
+  if (style == RuleStyle::Solid) {
+    out += "[] 0 d 2 J\n";
+    return;
+  }
+  out += '[';
+  appendNumber(out, style == RuleStyle::Dotted ? unit : 3 * unit, 2);
+  out += ' ';
+  appendNumber(out, style == RuleStyle::Dotted ? unit : 2 * unit, 2);
+  out += "] 0 d 0 J\n";
+}
+
+void appendRules(std::string& out, const std::vector<RuleItem>& rules) {
+  float width = -1;
+  Rgb color = kBlack;
+  RuleStyle style = RuleStyle::Solid;
+  for (const RuleItem& rule : rules) {
+    const bool widthChanged = rule.width != width;
+    if (widthChanged) {
+      width = rule.width;
+      appendNumber(out, std::max(0.0f, width), 2);
+      out += " w\n";
+    }
+    if (rule.color != color) {
+      color = rule.color;
+      appendColor(out, color);
+      out += "RG\n";
+    }
+    // Dash lengths follow the width.
+    if (rule.style != style || (widthChanged && rule.style != RuleStyle::Solid)) {
+      style = rule.style;
+      appendDash(out, style, width);
+    }
+    appendNumber(out, rule.x1, 2);
+    out += ' ';
+    appendNumber(out, rule.y1, 2);
+    out += " m ";
+    appendNumber(out, rule.x2, 2);
+    out += ' ';
+    appendNumber(out, rule.y2, 2);
+    out += " l S\n";
+  }
+}
+
+// One run as a TJ array: the glyphs advance by their declared widths, and a number
+// moves the pen wherever the layout placed a glyph elsewhere (spaces, tabs, justification).
+void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
+  const double size = run.size;
+  const std::size_t count = std::min(run.glyphs.size(), run.xs.size());
+  out += "1 0 0 -1 ";
+  appendNumber(out, run.xs[0], 2);
+  out += ' ';
+  appendNumber(out, run.y, 2);
+  out += " Tm\n[(";
+  double pen = run.xs[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) {
+      const double adjustment = std::round((pen - run.xs[i]) * 1000.0 / size * 10.0) / 10.0;
+      if (std::fabs(adjustment) >= kSmallestAdjustment) {
+        out += ')';
+        appendNumber(out, adjustment, 1);
+        out += '(';
+        pen -= adjustment * size / 1000.0;
+      }
+    }
+    const uint32_t glyph = run.glyphs[i];
+    appendGlyph(out, glyph);
+    if (glyph < face.widths.size()) {
+      pen += face.widths[glyph] * size / 1000.0;
+      face.used[glyph] = true;
+    }
+  }
+  out += ")]TJ\n";
+}
+
+void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::vector<PdfFace>& faces) {
+  out += "BT\n";
+  int font = -1;
+  float size = -1;
+  Rgb color = kBlack;
+  for (const GlyphRunItem& run : runs) {
+    if (run.face < 0 || run.face >= static_cast<int>(faces.size()) || run.glyphs.empty() || run.xs.empty() ||
+        !(run.size > 0))
+      continue;
+    PdfFace& face = faces[static_cast<std::size_t>(run.face)];
+    if (face.widths.empty()) continue;
+    if (run.color != color) {
+      color = run.color;
+      appendColor(out, color);
+      out += "rg\n";
+    }
+    if (run.face != font || run.size != size) {
+      font = run.face;
+      size = run.size;
+      out += "/F" + std::to_string(font) + ' ';
+      appendNumber(out, size, 2);
+      out += " Tf\n";
+    }
+    appendRun(out, run, face);
+  }
+  out += "ET\n";
+}
+
+}  // namespace
+
+std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces) {
+  std::string out;
+  out.reserve(64 * page.content.glyphRuns.size() + 48 * page.content.rules.size() + 64);
+  out += "0.05 0 0 -0.05 0 ";
+  appendNumber(out, page.height * kPointsPerTwip, 3);
+  out += " cm\n2 J\n";
+  appendFills(out, page.content.fills);
+  appendRules(out, page.content.rules);
+  appendText(out, page.content.glyphRuns, faces);
+  return out;
+}
+
+}  // namespace quillo::engine
