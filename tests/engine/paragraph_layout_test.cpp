@@ -78,6 +78,28 @@ TEST(ParagraphLayoutTest, SpaceBeforeAndAfterMoveTheFollowingLines) {
   EXPECT_NEAR(spaced[1].y - spaced[0].y, plain[1].y - plain[0].y + 500, 0.5);
 }
 
+// Lines of one font follow each other at the font's line height (ascent, descent and line
+// gap) without losing a fraction of a twip per line, and the gap sits above the text: the
+// first baseline is ascent plus gap below the top margin. The sizes are those where
+// rounding each part apart loses or gains a twip.
+TEST(ParagraphLayoutTest, LinesFollowAtTheFontsLineHeightWithTheGapAbove) {
+  for (const char* font : {"\\f0\\fs28", "\\f2\\fs20", "\\f0\\fs18", "\\f2\\fs28"}) {
+    SCOPED_TRACE(font);
+    std::string body = std::string("\\pard\\plain") + font + " ";
+    for (int i = 0; i < 20; ++i) body += "line\\line ";
+    Laid laid;
+    test::layOut(document(body + "last\\par"), laid);
+    const auto lines = drawnLines(laid, 0);
+    ASSERT_EQ(lines.size(), 21u);
+    const GlyphRunItem& run = laid.pages[0].content.glyphRuns.at(0);
+    const FaceMetrics& m = laid.fonts.metrics(run.face);
+    const double scale = run.size / m.unitsPerEm;
+    const double pitch = (m.ascent + m.descent + m.lineGap) * scale;
+    EXPECT_NEAR((lines.back().y - lines.front().y) / 20.0, pitch, 0.5);
+    EXPECT_NEAR(lines.front().y, 1000 + (m.ascent + m.lineGap) * scale, 0.5);
+  }
+}
+
 // Where the text after a tab lands: x of its first glyph, or of its decimal comma.
 struct TabCase {
   const char* name;

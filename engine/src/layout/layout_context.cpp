@@ -63,9 +63,12 @@ LineMetrics LayoutContext::lineMetrics(int face, float size) {
   const FaceMetrics& m = fonts_.metrics(face);
   const double scale = static_cast<double>(size) / m.unitsPerEm;
   LineMetrics line;
-  line.ascent = static_cast<int>(std::lround(m.ascent * scale));
-  line.descent =
-      static_cast<int>(std::lround(m.descent * scale) + std::lround(std::max(0.0, m.lineGap) * scale));
+  // The line gap goes above the text, as word processors place it. The height is rounded
+  // whole and the descent is what remains below the rounded ascent: rounding the parts
+  // apart could lose or gain a twip a line, several by the end of a page.
+  const double gap = std::max(0.0, m.lineGap);
+  line.ascent = static_cast<int>(std::lround((m.ascent + gap) * scale));
+  line.descent = static_cast<int>(std::lround((m.ascent + gap + m.descent) * scale)) - line.ascent;
   metrics_[key] = line;
   return line;
 }
