@@ -1,7 +1,10 @@
 #include "block_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
+#include "borders.h"
 #include "paragraph_layout.h"
 #include "quillo_engine/rtf_reader.h"
 
@@ -58,25 +61,60 @@ std::vector<Box> toBoxes(Flow& flow) {
   return boxes;
 }
 
-RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context) {
+// A side's padding: the cell's own, else the row's, else `fallback`.
+int padding(int cell, int row, int fallback) {
+  if (cell != kNoPadding) return cell;
+  return row != kNoPadding ? row : fallback;
+}
+
+const Border& either(const Border& own, const Border& row) { return own.width > 0 ? own : row; }
+
+// Where a row stands in its table: which row borders (\trbrdr*) it takes.
+struct RowPlace {
+  bool first = false;
+  bool last = false;
+};
+
+RowLayout layoutRow(const Row& row, int width, int depth, RowPlace place, LayoutContext& context) {
+  const RowDef& rowDef = *row.def;
   RowLayout layout;
-  layout.keep = row.def->keep;
-  layout.minHeight = row.def->minHeight;
+  layout.keep = rowDef.keep;
+  layout.minHeight = rowDef.minHeight;
+  layout.exact = rowDef.exactHeight && rowDef.minHeight > 0;
+  if (layout.exact) layout.keep = true;  // its height is fixed: nothing to split
   const auto edges = cellEdges(row, width);
-  const auto gap = static_cast<float>(row.def->gap);
+  const Rgb rowFill = context.doc().fill(rowDef.shading);
+  const Padding& rowPad = rowDef.padding;
   for (std::size_t i = 0; i < row.cells.size(); ++i) {
-    const CellDef def = cellDefAt(*row.def, i);
+    const CellDef def = cellDefAt(rowDef, i);
+    // Cells merged into this one from the right (\clmgf, \clmrg) widen it.
+    std::size_t end = i + 1;
+    if (def.hmerge == CellMerge::First) {
+      while (end < row.cells.size() && cellDefAt(rowDef, end).hmerge == CellMerge::Continued) ++end;
+    }
+    const CellDef lastDef = cellDefAt(rowDef, end - 1);
     CellLayout cell;
     cell.left = edges[i].first;
-    cell.right = edges[i].second;
-    cell.borderLeft = def.left.width;
-    cell.borderTop = def.top.width;
-    cell.borderRight = def.rightBorder.width;
-    cell.borderBottom = def.bottom.width;
-    const float textLeft = cell.left + gap;
-    const int textWidth = static_cast<int>(std::max(0.0f, cell.right - gap - textLeft));
+    cell.right = edges[end - 1].second;
+    cell.borderLeft = either(def.left, i == 0 ? rowDef.borderLeft : rowDef.borderInsideV);
+    cell.borderTop = either(def.top, place.first ? rowDef.borderTop : rowDef.borderInsideH);
+    cell.borderRight = either(lastDef.rightBorder, end == row.cells.size() ? rowDef.borderRight : Border{});
+    cell.borderBottom = either(def.bottom, place.last ? rowDef.borderBottom : Border{});
+    const Rgb fill = context.doc().fill(def.shading);
+    cell.fill = fill != kAutoColor ? fill : rowFill;
+    cell.valign = def.valign;
+    cell.vmerge = def.vmerge;
+    cell.padTop = padding(def.padding.top, rowPad.top, 0);
+    cell.padBottom = padding(def.padding.bottom, rowPad.bottom, 0);
+    const auto padLeft = static_cast<float>(padding(def.padding.left, rowPad.left, rowDef.gap));
+    const auto padRight = static_cast<float>(padding(lastDef.padding.right, rowPad.right, rowDef.gap));
+    const float textLeft = cell.left + padLeft;
+    const int textWidth = static_cast<int>(std::max(0.0f, cell.right - padRight - textLeft));
     Flow items;
-    layoutBlocks(row.cells[i].blocks, textWidth, depth + 1, context, items);
+    if (def.vmerge != CellMerge::Continued) {
+      for (std::size_t j = i; j < end; ++j)
+        layoutBlocks(row.cells[j].blocks, textWidth, depth + 1, context, items);
+    }
     std::vector<Box> boxes = toBoxes(items);
     if (textLeft != 0) {
       for (Box& box : boxes) {
@@ -85,11 +123,97 @@ RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context
         box.content = std::move(moved);
       }
     }
+    if (layout.exact) {
+      // What does not fit into the row's height is cut off, line by line.
+      int used = cell.padTop + cell.padBottom;
+      std::size_t fits = 0;
+      while (fits < boxes.size() && used + boxes[fits].height <= rowDef.minHeight)
+        used += boxes[fits++].height;
+      boxes.resize(fits);
+    }
     cell.setBoxes(std::move(boxes));
-    layout.top = std::max(layout.top, cell.borderTop);
+    layout.top = std::max(layout.top, cell.borderTop.thickness());
     layout.cells.push_back(std::move(cell));
+    i = end - 1;
   }
   return layout;
+}
+
+bool sameColumn(const CellLayout& a, const CellLayout& b) {
+  return std::abs(a.left - b.left) < 1 && std::abs(a.right - b.right) < 1;
+}
+
+// Joins each cell that opens a vertical merge (\clvmgf) with the cells of its column
+// that continue it (\clvmrg) in the rows below: it is drawn once over their height,
+// the last of them growing when its text needs more room, and the rows stay together.
+void mergeVertically(std::vector<RowLayout>& rows) {
+  struct Merge {
+    std::size_t row, cell, lastRow;
+  };
+  std::vector<Merge> merges;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
+      if (rows[r].cells[c].vmerge != CellMerge::First) continue;
+      std::size_t last = r;
+      while (last + 1 < rows.size()) {
+        CellLayout* below = nullptr;
+        for (CellLayout& candidate : rows[last + 1].cells) {
+          if (candidate.vmerge == CellMerge::Continued && !candidate.hidden &&
+              sameColumn(candidate, rows[r].cells[c])) {
+            below = &candidate;
+            break;
+          }
+        }
+        if (below == nullptr) break;
+        below->hidden = true;
+        ++last;
+      }
+      if (last == r) continue;
+      rows[r].cells[c].spansDown = true;
+      merges.push_back({r, c, last});
+    }
+  }
+  if (merges.empty()) return;
+  for (const Merge& m : merges) {
+    const CellLayout& cell = rows[m.row].cells[m.cell];
+    int have = 0;
+    for (std::size_t r = m.row; r <= m.lastRow; ++r) have += rows[r].height();
+    have -= rows[m.row].top + rows[m.lastRow].bottom;
+    const int need = cell.padTop + cell.remaining + cell.padBottom;
+    RowLayout& last = rows[m.lastRow];
+    if (need > have && !last.exact) last.minHeight = last.height() - last.top - last.bottom + need - have;
+  }
+  for (const Merge& m : merges) {
+    int extra = 0;
+    for (std::size_t r = m.row + 1; r <= m.lastRow; ++r) extra += rows[r].height();
+    rows[m.row].cells[m.cell].extraHeight = extra;
+    for (std::size_t r = m.row; r <= m.lastRow; ++r) {
+      rows[r].keep = true;
+      if (r < m.lastRow) rows[r].keepWithNext = true;
+    }
+  }
+}
+
+// The heading rows (\trhdr) that open a table, drawn once more for each page the
+// table goes on to; null when there are none.
+std::shared_ptr<const Box> headingOf(std::vector<RowLayout>& rows, const Table& table) {
+  std::size_t count = 0;
+  while (count < rows.size() && count + 1 < table.rows.size() && table.rows[count].def->header) ++count;
+  if (count == 0) return nullptr;
+  auto heading = std::make_shared<Box>();
+  for (std::size_t i = 0; i < count; ++i) {
+    RowLayout copy = rows[i];
+    const int h = copy.height();
+    heading->content.append(copy.takeDrawing(), 0, static_cast<float>(heading->height));
+    heading->height += h;
+    rows[i].keepWithNext = true;  // never alone at the foot of a page
+  }
+  return heading;
+}
+
+const ParaFrame* frameOf(const std::vector<Block>& blocks, std::size_t i) {
+  if (i >= blocks.size() || !blocks[i].paragraph) return nullptr;
+  return blocks[i].paragraph->format.frame.get();
 }
 
 }  // namespace
@@ -97,33 +221,46 @@ RowLayout layoutRow(const Row& row, int width, int depth, LayoutContext& context
 std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, LayoutContext& context) {
   std::vector<RowLayout> rows;
   rows.reserve(table.rows.size());
-  for (const Row& row : table.rows) rows.push_back(layoutRow(row, width, depth, context));
+  for (std::size_t i = 0; i < table.rows.size(); ++i)
+    rows.push_back(layoutRow(table.rows[i], width, depth, {i == 0, i + 1 == table.rows.size()}, context));
   // A rule between two rows takes its width once, whether it is the upper row's bottom
   // border, the lower row's top border or both. The lower row reserves it, so that a row
   // opening a page keeps room for its own top border.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     int bottom = 0;
-    for (const CellLayout& cell : rows[i].cells) bottom = std::max(bottom, cell.borderBottom);
+    for (const CellLayout& cell : rows[i].cells) bottom = std::max(bottom, cell.borderBottom.thickness());
     if (i + 1 < rows.size()) {
       rows[i + 1].top = std::max(rows[i + 1].top, bottom);
     } else {
       rows[i].bottom = bottom;
     }
   }
+  mergeVertically(rows);
   return rows;
 }
 
 void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, LayoutContext& context, Flow& out) {
-  for (const Block& block : blocks) {
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const Block& block = blocks[b];
     if (block.paragraph) {
-      layoutParagraph(*block.paragraph, width, context, out);
+      if (block.paragraph->format.frame) {
+        const ParaFrame* above = b > 0 ? frameOf(blocks, b - 1) : nullptr;
+        layoutFramedParagraph(*block.paragraph, above, frameOf(blocks, b + 1), width, context, out);
+      } else {
+        layoutParagraph(*block.paragraph, width, context, out);
+      }
       continue;
     }
     if (!block.table) continue;
     if (depth > kMaxTableNesting + 1) continue;  // the reader never nests deeper
-    for (RowLayout& row : layoutTable(*block.table, width, depth, context)) {
+    std::vector<RowLayout> rows = layoutTable(*block.table, width, depth, context);
+    const std::shared_ptr<const Box> heading = depth == 0 ? headingOf(rows, *block.table) : nullptr;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      RowLayout& row = rows[r];
       FlowItem item;
+      item.keepWithNext = row.keepWithNext;
       if (depth == 0) {
+        if (heading && !block.table->rows[r].def->header) item.heading = heading;
         item.row = std::make_unique<RowLayout>(std::move(row));
       } else {
         item.box = Box{row.height(), row.takeDrawing()};
