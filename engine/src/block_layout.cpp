@@ -223,6 +223,22 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   rows.reserve(table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i)
     rows.push_back(layoutRow(table.rows[i], width, depth, {i == 0, i + 1 == table.rows.size()}, context));
+  // Where two borders meet, the thicker one is drawn; the later cell draws over the
+  // earlier one, so it takes that border over.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::vector<CellLayout>& cells = rows[i].cells;
+    for (std::size_t c = 1; c < cells.size(); ++c) {
+      if (cells[c - 1].borderRight.thickness() > cells[c].borderLeft.thickness())
+        cells[c].borderLeft = cells[c - 1].borderRight;
+    }
+    if (i == 0) continue;
+    for (CellLayout& cell : cells) {
+      for (const CellLayout& above : rows[i - 1].cells) {
+        if (sameColumn(above, cell) && above.borderBottom.thickness() > cell.borderTop.thickness())
+          cell.borderTop = above.borderBottom;
+      }
+    }
+  }
   // A rule between two rows takes its width once, whether it is the upper row's bottom
   // border, the lower row's top border or both. The lower row reserves it, so that a row
   // opening a page keeps room for its own top border.
