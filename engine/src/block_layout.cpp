@@ -187,6 +187,7 @@ void mergeVertically(std::vector<RowLayout>& rows) {
     int extra = 0;
     for (std::size_t r = m.row + 1; r <= m.lastRow; ++r) extra += rows[r].height();
     rows[m.row].cells[m.cell].extraHeight = extra;
+    rows[m.row].cells[m.cell].mergedBottom = rows[m.lastRow].bottom;
     for (std::size_t r = m.row; r <= m.lastRow; ++r) {
       rows[r].keep = true;
       if (r < m.lastRow) rows[r].keepWithNext = true;
@@ -223,20 +224,18 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   rows.reserve(table.rows.size());
   for (std::size_t i = 0; i < table.rows.size(); ++i)
     rows.push_back(layoutRow(table.rows[i], width, depth, {i == 0, i + 1 == table.rows.size()}, context));
-  // Where two borders meet, the thicker one is drawn; the later cell draws over the
-  // earlier one, so it takes that border over.
+  // Where two borders meet, the thicker one is drawn: the later cell, which draws over
+  // the earlier one, takes it over.
+  const auto thicker = [](const Border& earlier, Border& later) {
+    if (later.width > 0 && earlier.thickness() > later.thickness()) later = earlier;
+  };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::vector<CellLayout>& cells = rows[i].cells;
-    for (std::size_t c = 1; c < cells.size(); ++c) {
-      if (cells[c - 1].borderRight.thickness() > cells[c].borderLeft.thickness())
-        cells[c].borderLeft = cells[c - 1].borderRight;
-    }
+    for (std::size_t c = 1; c < cells.size(); ++c) thicker(cells[c - 1].borderRight, cells[c].borderLeft);
     if (i == 0) continue;
     for (CellLayout& cell : cells) {
-      for (const CellLayout& above : rows[i - 1].cells) {
-        if (sameColumn(above, cell) && above.borderBottom.thickness() > cell.borderTop.thickness())
-          cell.borderTop = above.borderBottom;
-      }
+      for (const CellLayout& above : rows[i - 1].cells)
+        if (sameColumn(above, cell)) thicker(above.borderBottom, cell.borderTop);
     }
   }
   // A rule between two rows takes its width once, whether it is the upper row's bottom

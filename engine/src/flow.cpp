@@ -14,11 +14,10 @@ void CellLayout::setBoxes(std::vector<Box> laidOut) {
 }
 
 int RowLayout::height() const {
+  if (exact) return std::max(minHeight, top + bottom);
   int content = minHeight;
-  if (!exact) {
-    for (const CellLayout& cell : cells)
-      if (!cell.spansDown) content = std::max(content, cell.padTop + cell.remaining + cell.padBottom);
-  }
+  for (const CellLayout& cell : cells)
+    if (!cell.spansDown) content = std::max(content, cell.padTop + cell.remaining + cell.padBottom);
   return top + content + bottom;
 }
 
@@ -30,7 +29,8 @@ Fragment RowLayout::takeDrawing() {
     const int cellHeight = h + cell.extraHeight;
     const auto ch = static_cast<float>(cellHeight);
     if (cell.fill != kAutoColor) out.fills.push_back({cell.left, 0, cell.right - cell.left, ch, cell.fill});
-    const int room = cellHeight - top - bottom - (cell.padTop + cell.remaining + cell.padBottom);
+    const int below = cell.extraHeight > 0 ? cell.mergedBottom : bottom;
+    const int room = cellHeight - top - below - (cell.padTop + cell.remaining + cell.padBottom);
     int offset = 0;
     if (room > 0 && cell.valign == VerticalAlignment::Center) offset = room / 2;
     if (room > 0 && cell.valign == VerticalAlignment::Bottom) offset = room;

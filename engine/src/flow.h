@@ -32,6 +32,7 @@ struct CellLayout {
   bool spansDown = false;
   bool hidden = false;
   int extraHeight = 0;
+  int mergedBottom = 0;  // the room the last merged row keeps for its bottom borders
   std::vector<Box> boxes;
   std::size_t first = 0;
   int remaining = 0;  // height of the boxes from `first` on
@@ -45,7 +46,7 @@ struct RowLayout {
   int bottom = 0;  // room reserved for the bottom borders (last row of a table)
   int minHeight = 0;
   bool keep = false;
-  bool exact = false;         // exactly minHeight tall, whatever the cells hold
+  bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold
   bool keepWithNext = false;  // part of a vertical merge or of the heading rows
 
   int height() const;
