@@ -139,59 +139,70 @@ RowLayout layoutRow(const Row& row, int width, int depth, RowPlace place, Layout
   return layout;
 }
 
-bool sameColumn(const CellLayout& a, const CellLayout& b) {
-  return std::abs(a.left - b.left) < 1 && std::abs(a.right - b.right) < 1;
-}
-
 // Joins each cell that opens a vertical merge (\clvmgf) with the cells of its column
 // that continue it (\clvmrg) in the rows below: it is drawn once over their height,
 // the last of them growing when its text needs more room, and the rows stay together.
+// Linear in the cells: the merges open above a row are matched to its cells left to
+// right, and heights are summed once.
 void mergeVertically(std::vector<RowLayout>& rows) {
   struct Merge {
     std::size_t row, cell, lastRow;
   };
+  struct Open {
+    std::size_t merge;
+    float left, right;
+  };
   std::vector<Merge> merges;
+  std::vector<Open> open, next;
   for (std::size_t r = 0; r < rows.size(); ++r) {
+    next.clear();
+    std::size_t i = 0;
     for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
-      if (rows[r].cells[c].vmerge != CellMerge::First) continue;
-      std::size_t last = r;
-      while (last + 1 < rows.size()) {
-        CellLayout* below = nullptr;
-        for (CellLayout& candidate : rows[last + 1].cells) {
-          if (candidate.vmerge == CellMerge::Continued && !candidate.hidden &&
-              sameColumn(candidate, rows[r].cells[c])) {
-            below = &candidate;
-            break;
-          }
-        }
-        if (below == nullptr) break;
-        below->hidden = true;
-        ++last;
+      CellLayout& cell = rows[r].cells[c];
+      while (i < open.size() && open[i].left < cell.left - 0.5f) ++i;  // merges that end above
+      if (cell.vmerge == CellMerge::Continued && i < open.size() && std::abs(open[i].left - cell.left) < 1 &&
+          std::abs(open[i].right - cell.right) < 1) {
+        merges[open[i].merge].lastRow = r;
+        cell.hidden = true;
+        next.push_back(open[i++]);
+      } else if (cell.vmerge == CellMerge::First) {
+        merges.push_back({r, c, r});
+        next.push_back({merges.size() - 1, cell.left, cell.right});
       }
-      if (last == r) continue;
-      rows[r].cells[c].spansDown = true;
-      merges.push_back({r, c, last});
     }
+    std::swap(open, next);
   }
+  std::erase_if(merges, [](const Merge& m) { return m.lastRow == m.row; });
   if (merges.empty()) return;
+  for (const Merge& m : merges) rows[m.row].cells[m.cell].spansDown = true;
+  // The last row of a merge grows for its text; the rows above it are final by then.
+  std::sort(merges.begin(), merges.end(),
+            [](const Merge& a, const Merge& b) { return a.lastRow < b.lastRow; });
+  std::vector<long> above(rows.size() + 1, 0);  // heights of the rows above each row
+  std::size_t summed = 0;
   for (const Merge& m : merges) {
-    const CellLayout& cell = rows[m.row].cells[m.cell];
-    int have = 0;
-    for (std::size_t r = m.row; r <= m.lastRow; ++r) have += rows[r].height();
-    have -= rows[m.row].top + rows[m.lastRow].bottom;
-    const int need = cell.padTop + cell.remaining + cell.padBottom;
+    for (; summed < m.lastRow; ++summed) above[summed + 1] = above[summed] + rows[summed].height();
     RowLayout& last = rows[m.lastRow];
-    if (need > have && !last.exact) last.minHeight = last.height() - last.top - last.bottom + need - have;
+    const CellLayout& cell = rows[m.row].cells[m.cell];
+    const long have = above[m.lastRow] - above[m.row] + last.height() - rows[m.row].top - last.bottom;
+    const long need = cell.padTop + cell.remaining + cell.padBottom;
+    if (need > have && !last.exact)
+      last.minHeight = static_cast<int>(last.height() - last.top - last.bottom + need - have);
   }
+  for (; summed < rows.size(); ++summed) above[summed + 1] = above[summed] + rows[summed].height();
+  std::vector<int> keeps(rows.size() + 1, 0);  // merges over each row, as differences
   for (const Merge& m : merges) {
-    int extra = 0;
-    for (std::size_t r = m.row + 1; r <= m.lastRow; ++r) extra += rows[r].height();
-    rows[m.row].cells[m.cell].extraHeight = extra;
-    rows[m.row].cells[m.cell].mergedBottom = rows[m.lastRow].bottom;
-    for (std::size_t r = m.row; r <= m.lastRow; ++r) {
-      rows[r].keep = true;
-      if (r < m.lastRow) rows[r].keepWithNext = true;
-    }
+    CellLayout& cell = rows[m.row].cells[m.cell];
+    cell.extraHeight = static_cast<int>(above[m.lastRow + 1] - above[m.row + 1]);
+    cell.mergedBottom = rows[m.lastRow].bottom;
+    ++keeps[m.row];
+    --keeps[m.lastRow];
+    rows[m.lastRow].keep = true;
+  }
+  int depth = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    depth += keeps[r];
+    if (depth > 0) rows[r].keep = rows[r].keepWithNext = true;
   }
 }
 
@@ -233,9 +244,14 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
     std::vector<CellLayout>& cells = rows[i].cells;
     for (std::size_t c = 1; c < cells.size(); ++c) thicker(cells[c - 1].borderRight, cells[c].borderLeft);
     if (i == 0) continue;
+    // Both rows' cells run left to right: one pass pairs those of the same column.
+    const std::vector<CellLayout>& upper = rows[i - 1].cells;
+    std::size_t u = 0;
     for (CellLayout& cell : cells) {
-      for (const CellLayout& above : rows[i - 1].cells)
-        if (sameColumn(above, cell)) thicker(above.borderBottom, cell.borderTop);
+      while (u < upper.size() && upper[u].left < cell.left - 0.5f) ++u;
+      if (u < upper.size() && std::abs(upper[u].left - cell.left) < 1 &&
+          std::abs(upper[u].right - cell.right) < 1)
+        thicker(upper[u].borderBottom, cell.borderTop);
     }
   }
   // A rule between two rows takes its width once, whether it is the upper row's bottom

@@ -21,8 +21,9 @@ using test::drawnLines;
 using test::Laid;
 
 // Colour 1 red, 2 blue, 3 yellow, 4 white.
-const char* kColors = "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green255\\blue0;"
-                      "\\red255\\green255\\blue255;}";
+const char* kColors =
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green255\\blue0;"
+    "\\red255\\green255\\blue255;}";
 
 std::string withColors(const std::string& body) { return document(body, kColors); }
 
@@ -46,8 +47,8 @@ TEST(BorderReaderTest, BorderStyleWidthAndColour) {
            Case{"\\brdrs\\brdrw10\\brdrnone", BorderStyle::Single, 0, kBlack, 0},
            Case{"\\brdrs\\brdrcf99", BorderStyle::Single, 10, kBlack, 10},  // no such colour
        }) {
-    const Document doc =
-        readRtf(withColors(std::string("\\trowd\\clbrdrl") + c.words + "\\cellx2000\\pard\\intbl x\\cell\\row"));
+    const Document doc = readRtf(
+        withColors(std::string("\\trowd\\clbrdrl") + c.words + "\\cellx2000\\pard\\intbl x\\cell\\row"));
     const Border& border = firstCell(doc).left;
     EXPECT_EQ(border.style, c.style) << c.words;
     EXPECT_EQ(border.width, c.width) << c.words;
@@ -57,13 +58,13 @@ TEST(BorderReaderTest, BorderStyleWidthAndColour) {
 }
 
 TEST(BorderReaderTest, CellAndRowWords) {
-  const Document doc = readRtf(withColors(
-      "\\trowd\\trhdr\\trrh-500\\trpaddl100\\trpaddfl3\\trpaddft3\\trpaddt50\\trpaddfr0\\trpaddr70"
-      "\\trbrdrt\\brdrs\\brdrw20\\trbrdrv\\brdrdot\\trcbpat3"
-      "\\clpadfl3\\clpadl11\\clpadt22\\clpadft3\\clpadfb3\\clpadb33\\clpadr44\\clpadfr0"
-      "\\clvertalc\\clvmgf\\clcbpat3\\clcfpat1\\clshdng2500\\cellx2000"
-      "\\clvertalb\\clmgf\\cellx3000\\clmrg\\clvmrg\\cellx4000"
-      "\\pard\\intbl a\\cell b\\cell c\\cell\\row"));
+  const Document doc = readRtf(
+      withColors("\\trowd\\trhdr\\trrh-500\\trpaddl100\\trpaddfl3\\trpaddft3\\trpaddt50\\trpaddfr0\\trpaddr70"
+                 "\\trbrdrt\\brdrs\\brdrw20\\trbrdrv\\brdrdot\\trcbpat3"
+                 "\\clpadfl3\\clpadl11\\clpadt22\\clpadft3\\clpadfb3\\clpadb33\\clpadr44\\clpadfr0"
+                 "\\clvertalc\\clvmgf\\clcbpat3\\clcfpat1\\clshdng2500\\cellx2000"
+                 "\\clvertalb\\clmgf\\cellx3000\\clmrg\\clvmrg\\cellx4000"
+                 "\\pard\\intbl a\\cell b\\cell c\\cell\\row"));
   const RowDef& row = *doc.body.at(0).table->rows.at(0).def;
   EXPECT_TRUE(row.header);
   EXPECT_TRUE(row.exactHeight);
@@ -99,25 +100,25 @@ TEST(BorderReaderTest, ShadingMixes) {
   };
   const Document doc = readRtf(withColors(""));
   for (const Case& c : {
-           Case{{-1, -1, 0}, kAutoColor},      // nothing given
-           Case{{0, -1, 0}, kAutoColor},       // the auto colour as background
-           Case{{3, -1, 0}, 0xFFFF00},         // background only
-           Case{{-1, -1, 2000}, 0xCCCCCC},     // 20 % black on white
-           Case{{4, 2, 5000}, 0x8080FF},       // half blue over white
-           Case{{3, 1, 10000}, 0xFF0000},      // all foreground
-           Case{{3, 1, 99999}, 0xFF0000},      // more than all
+           Case{{-1, -1, 0}, kAutoColor},   // nothing given
+           Case{{0, -1, 0}, kAutoColor},    // the auto colour as background
+           Case{{3, -1, 0}, 0xFFFF00},      // background only
+           Case{{-1, -1, 2000}, 0xCCCCCC},  // 20 % black on white
+           Case{{4, 2, 5000}, 0x8080FF},    // half blue over white
+           Case{{3, 1, 10000}, 0xFF0000},   // all foreground
+           Case{{3, 1, 99999}, 0xFF0000},   // more than all
        }) {
-    EXPECT_EQ(doc.fill(c.shading), c.fill) << c.shading.background << "/" << c.shading.foreground << "/"
-                                          << c.shading.percent;
+    EXPECT_EQ(doc.fill(c.shading), c.fill)
+        << c.shading.background << "/" << c.shading.foreground << "/" << c.shading.percent;
   }
 }
 
 TEST(BorderReaderTest, ParagraphFramesAndTheirScope) {
-  const Document doc = readRtf(withColors(
-      "\\pard\\box\\brdrs\\brdrw15\\brdrcf1\\brsp40\\cbpat3 boxed\\par"
-      "\\pard\\brdrb\\brdrdb\\brdrbtw\\brdrs\\brdrw5\\shading1000 bottom\\par"
-      "\\pard plain\\par"
-      "\\pard\\brdrt\\brdrbar\\brdrs none drawn\\par"));
+  const Document doc =
+      readRtf(withColors("\\pard\\box\\brdrs\\brdrw15\\brdrcf1\\brsp40\\cbpat3 boxed\\par"
+                         "\\pard\\brdrb\\brdrdb\\brdrbtw\\brdrs\\brdrw5\\shading1000 bottom\\par"
+                         "\\pard plain\\par"
+                         "\\pard\\brdrt\\brdrbar\\brdrs none drawn\\par"));
   ASSERT_EQ(doc.body.size(), 4u);
   const auto& boxed = doc.body[0].paragraph->format.frame;
   ASSERT_TRUE(boxed);
@@ -162,8 +163,9 @@ TEST(BorderDrawingTest, CellBordersKeepColourStyleAndThickness) {
             }),
             1);
   // Thick: one rule twice as wide. Double: two thin lines one width either side of the edge.
-  EXPECT_EQ(find([](const RuleItem& r) { return r.y1 == r.y2 && r.width == 30 && r.style == RuleStyle::Solid; }),
-            1);
+  EXPECT_EQ(
+      find([](const RuleItem& r) { return r.y1 == r.y2 && r.width == 30 && r.style == RuleStyle::Solid; }),
+      1);
   std::vector<float> doubles;
   for (const RuleItem& r : rules)
     if (r.x1 == r.x2 && r.x1 != 1000) doubles.push_back(r.x1);
@@ -173,11 +175,13 @@ TEST(BorderDrawingTest, CellBordersKeepColourStyleAndThickness) {
 
 TEST(BorderDrawingTest, RowBordersStandInForCellsWithoutTheirOwn) {
   Laid laid;
-  const std::string row = "\\trowd\\trbrdrt\\brdrs\\brdrw30\\trbrdrb\\brdrs\\brdrw30\\trbrdrl\\brdrs\\brdrw30"
-                          "\\trbrdrr\\brdrs\\brdrw30\\trbrdrh\\brdrs\\brdrw5\\trbrdrv\\brdrs\\brdrw5"
-                          "\\clbrdrl\\brdrs\\brdrw10\\cellx2000\\cellx4000";
-  test::layOut(document(row + "\\pard\\intbl a\\cell b\\cell\\row" + row + "\\pard\\intbl c\\cell d\\cell\\row"),
-               laid);
+  const std::string row =
+      "\\trowd\\trbrdrt\\brdrs\\brdrw30\\trbrdrb\\brdrs\\brdrw30\\trbrdrl\\brdrs\\brdrw30"
+      "\\trbrdrr\\brdrs\\brdrw30\\trbrdrh\\brdrs\\brdrw5\\trbrdrv\\brdrs\\brdrw5"
+      "\\clbrdrl\\brdrs\\brdrw10\\cellx2000\\cellx4000";
+  test::layOut(
+      document(row + "\\pard\\intbl a\\cell b\\cell\\row" + row + "\\pard\\intbl c\\cell d\\cell\\row"),
+      laid);
   std::vector<std::pair<float, float>> vertical;  // x, width
   std::vector<std::pair<float, float>> horizontal;
   for (const RuleItem& r : rulesOf(laid)) {
@@ -212,9 +216,9 @@ TEST(BorderDrawingTest, ThickerBorderWinsBetweenRows) {
 
 TEST(BorderDrawingTest, ShadedCellIsFilledBehindItsTextInThePng) {
   QTemporaryDir dir;
-  RenderedDocument doc(withColors(
-      "\\trowd\\clcbpat3\\cellx3000\\clshdng5000\\clcfpat2\\clcbpat4\\cellx6000\\cellx8000"
-      "\\pard\\intbl x\\cell\\pard\\intbl y\\cell\\pard\\intbl z\\cell\\row"));
+  RenderedDocument doc(
+      withColors("\\trowd\\clcbpat3\\cellx3000\\clshdng5000\\clcfpat2\\clcbpat4\\cellx6000\\cellx8000"
+                 "\\pard\\intbl x\\cell\\pard\\intbl y\\cell\\pard\\intbl z\\cell\\row"));
   const QString path = dir.filePath("p.png");
   ASSERT_TRUE(doc.writePng(path, 0, 144));
   const QImage image(path);
@@ -321,9 +325,9 @@ std::string verticalMerge(const std::string& valign, const std::string& rowWords
   const std::string box = "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
   std::string rtf;
   for (int r = 0; r < 3; ++r) {
-    rtf += "\\trowd" + rowWords + box + "\\clcbpat3" + valign + (r == 0 ? "\\clvmgf" : "\\clvmrg") + "\\cellx3000" + box +
-           "\\cellx6000\\pard\\intbl " + (r == 0 ? "M" : "") + "\\cell\\pard\\intbl row" + std::to_string(r) +
-           "\\cell\\row";
+    rtf += "\\trowd" + rowWords + box + "\\clcbpat3" + valign + (r == 0 ? "\\clvmgf" : "\\clvmrg") +
+           "\\cellx3000" + box + "\\cellx6000\\pard\\intbl " + (r == 0 ? "M" : "") +
+           "\\cell\\pard\\intbl row" + std::to_string(r) + "\\cell\\row";
   }
   return rtf;
 }
@@ -435,13 +439,15 @@ TEST(BorderDrawingTest, ParagraphsWithEqualFramesShareOneBox) {
     for (const RuleItem& r : laid.pages[0].content.rules) horizontal += r.y1 == r.y2 ? 1 : 0;
     return horizontal;
   };
-  EXPECT_EQ(count(""), 2 + 2);                        // the group's top and bottom, the dotted box's
+  EXPECT_EQ(count(""), 2 + 2);                          // the group's top and bottom, the dotted box's
   EXPECT_EQ(count("\\brdrbtw\\brdrs\\brdrw5"), 4 + 2);  // and a rule between each two
 }
 
 // --- the word processor's samples ---------------------------------------------
 
-std::string sample(const char* name) { return test::readFile(std::string(ENGINE_FIXTURES) + "/rtf-real/" + name); }
+std::string sample(const char* name) {
+  return test::readFile(std::string(ENGINE_FIXTURES) + "/rtf-real/" + name);
+}
 
 TEST(BorderSampleTest, GreyHeaderBlueBordersAndARedRow) {
   Laid laid;
