@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
@@ -498,6 +499,30 @@ TEST(BorderSampleTest, MergedCellsAreDrawnOnceAndCentred) {
   EXPECT_LT(helyY, subY);  // centred between the two header rows' lines
   // "1." stands centred in the three rows of its team.
   EXPECT_NEAR(placeY, (firstY + thirdY) / 2, 30);
+}
+
+// The exporter writes no \trhdr; marked as a heading, the grey row opens page 2 too.
+TEST(BorderSampleTest, ReportHeadingRowRepeatsOnPageTwo) {
+  std::string rtf = sample("19-combined-report.rtf");
+  const std::size_t at = rtf.find("\\trowd");
+  ASSERT_NE(at, std::string::npos);
+  rtf.insert(at + 6, "\\trhdr");
+  QTemporaryDir dir;
+  RenderedDocument doc(rtf);
+  ASSERT_GE(doc.pageCount(), 2);
+  const QString path = dir.filePath("report.pdf");
+  ASSERT_TRUE(doc.writePdf(path, {}));
+  QProcess process;
+  process.start("pdftotext", {"-f", "2", "-l", "2", path, "-"});
+  process.waitForFinished(-1);
+  const QString page2 = QString::fromUtf8(process.readAllStandardOutput());
+  const auto heading = page2.indexOf("Hely");
+  ASSERT_GE(heading, 0);
+  EXPECT_EQ(page2.count("Hely"), 1);
+  EXPECT_LT(heading, page2.indexOf(QRegularExpression("\\b\\d+\\.\\s")));  // above the first row on the page
+  int grey = 0;
+  for (const FillItem& f : doc.page(1)->content.fills) grey += f.color == 0xBFBFBF ? 1 : 0;
+  EXPECT_EQ(grey, 6);
 }
 
 }  // namespace
