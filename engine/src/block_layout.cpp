@@ -67,7 +67,7 @@ int padding(int cell, int row, int fallback) {
   return row != kNoPadding ? row : fallback;
 }
 
-const Border& either(const Border& own, const Border& row) { return own.width > 0 ? own : row; }
+Border either(const Border& own, const Border& row) { return own.width > 0 ? own : row; }
 
 // Where a row stands in its table: which row borders (\trbrdr*) it takes.
 struct RowPlace {
