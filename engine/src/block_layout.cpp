@@ -67,7 +67,8 @@ int padding(int cell, int row, int fallback) {
   return row != kNoPadding ? row : fallback;
 }
 
-Border either(const Border& own, const Border& row) { return own.width > 0 ? own : row; }
+// A cell's own border, else the row's: a cell that names a side without a border keeps none.
+Border either(const Border& own, const Border& row) { return own.named ? own : row; }
 
 // Where a row stands in its table: which row borders (\trbrdr*) it takes.
 struct RowPlace {

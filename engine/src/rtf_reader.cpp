@@ -596,6 +596,7 @@ class Reader {
     for (const auto& [word, side] : kSides) {
       if (w != word) continue;
       side_ = side;
+      editBorders([](Border& border) { border.named = true; });
       return true;
     }
     if (w == "brdrbar") {

@@ -204,6 +204,17 @@ TEST(BorderDrawingTest, RowBordersStandInForCellsWithoutTheirOwn) {
   EXPECT_EQ(horizontal[5].second, 30);
 }
 
+TEST(BorderDrawingTest, ACellThatNamesASideWithoutABorderKeepsNone) {
+  Laid laid;
+  test::layOut(
+      document("\\trowd\\trbrdrl\\brdrs\\brdrw30\\trbrdrr\\brdrs\\brdrw30\\clbrdrl\\brdrnone\\cellx3000"
+               "\\pard\\intbl a\\cell\\row"),
+      laid);
+  const auto rules = rulesOf(laid);
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_FLOAT_EQ(rules[0].x1, 4000);  // the row's right border only
+}
+
 TEST(BorderDrawingTest, ThickerBorderWinsBetweenRows) {
   Laid laid;
   test::layOut(withColors("\\trowd\\clbrdrb\\brdrs\\brdrw30\\brdrcf1\\cellx3000\\pard\\intbl a\\cell\\row"

@@ -76,7 +76,8 @@ struct Border {
   int width = 0;  // 0 means no border
   BorderStyle style = BorderStyle::Single;
   Rgb color = kBlack;
-  int space = 0;  // \brsp: between a paragraph border and the text
+  int space = 0;       // \brsp: between a paragraph border and the text
+  bool named = false;  // the side was named (\clbrdrt ...), if only to say it has none
   // The room the border takes across its line.
   int thickness() const {
     if (width <= 0) return 0;
