@@ -413,7 +413,9 @@ TEST(BorderDrawingTest, HeadingRowsRepeatOnEveryPageOfTheTable) {
     ASSERT_GE(lines.size(), 2) << page;
     EXPECT_EQ(lines[0], "Heading") << page;
     EXPECT_EQ(lines.count("Heading"), 1) << page;
-    if (page > 1) EXPECT_EQ(lines[1], "Row " + QString::number(last.mid(4).toInt() + 1)) << page;
+    if (page > 1) {
+      EXPECT_EQ(lines[1], "Row " + QString::number(last.mid(4).toInt() + 1)) << page;
+    }
     last = lines.back();
   }
   EXPECT_EQ(last, "Row 79");
