@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
             "tab stops in 100000 nested groups",
             "{\\rtf1\\pard" + repeat("\\tx100", 64) + repeat("{", 100000) + "x" + repeat("}", 100000) + "}",
             1},
+        BadCase{
+            "absurd borders, padding and shading",
+            document("\\pard\\box\\brdrw99999999\\brsp99999999\\brdrcf-7\\cbpat99999\\shading-5 x\\par"
+                     "\\trowd\\trrh-99999999\\trpaddl-99\\trpaddfl3\\clpadl99999999\\clpadfl3\\clshdng99999"
+                     "\\clcbpat-3\\clbrdrb\\brdrdb\\brdrw99999\\cellx3000\\pard\\intbl y\\cell\\row"),
+            1},
+        BadCase{"2000 merged rows of 500 cells",
+                document("\\trowd" + repeat("\\clvmgf\\clbrdrb\\brdrs\\cellx10", 500) +
+                         repeat("\\pard\\intbl x\\cell", 500) + "\\row\\trowd" +
+                         repeat("\\clvmrg\\cellx10", 500) +
+                         repeat(repeat("\\pard\\intbl\\cell", 500) + "\\row", 2000)),
+                1},
+        BadCase{"heading rows only, taller than the page",
+                document(repeat("\\trowd\\trhdr\\cellx1000\\pard\\intbl x\\line x\\line x\\cell\\row", 300) +
+                         "\\trowd\\cellx1000\\pard\\intbl y\\cell\\row"),
+                2},
         BadCase{"empty row taller than the page",
                 document("\\trowd\\trrh99999999\\cellx1000\\pard\\intbl\\cell\\row x\\par"), 1}),
     [](const ::testing::TestParamInfo<BadCase>& param) {

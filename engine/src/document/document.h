@@ -47,6 +47,8 @@ struct TabStop {
   TabLeader leader = TabLeader::None;
 };
 
+struct ParaFrame;
+
 struct ParaFormat {
   Alignment alignment = Alignment::Left;
   int leftIndent = 0;
@@ -60,6 +62,46 @@ struct ParaFormat {
   // page; on unless a paragraph says \nowidctlpar.
   bool widowControl = true;
   std::vector<TabStop> tabs;
+  std::shared_ptr<const ParaFrame> frame;  // borders and shading; null for none
+};
+
+// \brdrs and the styles drawn like it, \brdrth (twice as thick), \brdrdb (two thin lines
+// with a gap as wide as one), \brdrdot, \brdrdash.
+enum class BorderStyle : uint8_t { Single, Thick, Double, Dotted, Dashed };
+
+struct Border {
+  int width = 0;  // 0 means no border
+  BorderStyle style = BorderStyle::Single;
+  Rgb color = kBlack;
+  int space = 0;       // \brsp: between a paragraph border and the text
+  bool named = false;  // the side was named (\clbrdrt ...), if only to say it has none
+  // The room the border takes across its line.
+  int thickness() const {
+    if (width <= 0) return 0;
+    if (style == BorderStyle::Thick) return 2 * width;
+    if (style == BorderStyle::Double) return 3 * width;
+    return width;
+  }
+  bool operator==(const Border&) const = default;
+};
+
+// A colour mix: `percent` hundredths of a percent of the foreground colour over the
+// background (\cbpat, \cfpat, \shading and their cell and row forms). Indexes into the
+// colour table; -1 where not given.
+struct Shading {
+  int background = -1;
+  int foreground = -1;
+  int percent = 0;
+  bool operator==(const Shading&) const = default;
+};
+
+// A paragraph's borders and shading (\brdrt ... \box, \cbpat, \shading). Paragraphs
+// that follow each other with equal frames share one box.
+struct ParaFrame {
+  Border left, top, right, bottom;
+  Border between;  // \brdrbtw: drawn between paragraphs of one box
+  Shading shading;
+  bool operator==(const ParaFrame&) const = default;
 };
 
 struct Paragraph {
@@ -73,13 +115,23 @@ struct Block;
 // Tables nest no deeper than this; the reader folds deeper ones into the deepest level.
 inline constexpr int kMaxTableNesting = 16;
 
-struct Border {
-  int width = 0;  // 0 means no border
+enum class VerticalAlignment : uint8_t { Top, Center, Bottom };
+enum class CellMerge : uint8_t { None, First, Continued };
+
+// Cell padding per side (twips), kNoPadding where not given.
+inline constexpr int kNoPadding = -1;
+struct Padding {
+  int left = kNoPadding, top = kNoPadding, right = kNoPadding, bottom = kNoPadding;
 };
 
 struct CellDef {
   int right = 0;  // \cellx
   Border left, top, rightBorder, bottom;
+  Shading shading;  // \clcbpat, \clcfpat, \clshdng
+  Padding padding;
+  VerticalAlignment valign = VerticalAlignment::Top;
+  CellMerge vmerge = CellMerge::None;  // \clvmgf, \clvmrg
+  CellMerge hmerge = CellMerge::None;  // \clmgf, \clmrg
 };
 
 enum class RowAlignment { Left, Center, Right };
@@ -89,7 +141,14 @@ struct RowDef {
   int left = 0;  // \trleft
   RowAlignment alignment = RowAlignment::Left;
   bool keep = false;
-  int minHeight = 0;  // \trrh, positive values
+  int minHeight = 0;         // \trrh: at least this tall, or exactly
+  bool exactHeight = false;  // \trrh negative: the row is exactly minHeight tall
+  bool header = false;       // \trhdr: repeated at the top of every page the table goes on to
+  Shading shading;           // \trcbpat, \trcfpat, \trshdng: for cells without their own
+  Padding padding;           // \trpadd*: for cells without their own
+  // \trbrdr*: for cells without borders of their own, on the table's outer edges and
+  // between cells.
+  Border borderLeft, borderTop, borderRight, borderBottom, borderInsideH, borderInsideV;
   std::vector<CellDef> cells;
 };
 
@@ -138,6 +197,8 @@ struct Document {
   const FontEntry* font(int number) const;
   // Entry `index` of the colour table; `fallback` for auto and for an index out of range.
   Rgb color(int index, Rgb fallback) const;
+  // The colour a shading fills with; kAutoColor when it names none.
+  Rgb fill(const Shading& shading) const;
 };
 
 }  // namespace quillo::engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layout/borders.h"
+
 namespace quillo::engine {
 
 void CellLayout::setBoxes(std::vector<Box> laidOut) {
@@ -12,28 +14,35 @@ void CellLayout::setBoxes(std::vector<Box> laidOut) {
 }
 
 int RowLayout::height() const {
+  if (exact) return std::max(minHeight, top + bottom);
   int content = minHeight;
-  for (const CellLayout& cell : cells) content = std::max(content, cell.remaining);
+  for (const CellLayout& cell : cells)
+    if (!cell.spansDown) content = std::max(content, cell.padTop + cell.remaining + cell.padBottom);
   return top + content + bottom;
 }
 
 Fragment RowLayout::takeDrawing() {
   Fragment out;
-  const auto h = static_cast<float>(height());
+  const int h = height();
   for (CellLayout& cell : cells) {
-    float y = static_cast<float>(top);
+    if (cell.hidden) continue;
+    const int cellHeight = h + cell.extraHeight;
+    const auto ch = static_cast<float>(cellHeight);
+    if (cell.fill != kAutoColor) out.fills.push_back({cell.left, 0, cell.right - cell.left, ch, cell.fill});
+    const int below = cell.extraHeight > 0 ? cell.mergedBottom : bottom;
+    const int room = cellHeight - top - below - (cell.padTop + cell.remaining + cell.padBottom);
+    int offset = 0;
+    if (room > 0 && cell.valign == VerticalAlignment::Center) offset = room / 2;
+    if (room > 0 && cell.valign == VerticalAlignment::Bottom) offset = room;
+    auto y = static_cast<float>(top + cell.padTop + offset);
     for (std::size_t i = cell.first; i < cell.boxes.size(); ++i) {
       out.append(std::move(cell.boxes[i].content), 0, y);
       y += static_cast<float>(cell.boxes[i].height);
     }
-    if (cell.borderTop > 0)
-      out.rules.push_back({cell.left, 0, cell.right, 0, static_cast<float>(cell.borderTop)});
-    if (cell.borderBottom > 0)
-      out.rules.push_back({cell.left, h, cell.right, h, static_cast<float>(cell.borderBottom)});
-    if (cell.borderLeft > 0)
-      out.rules.push_back({cell.left, 0, cell.left, h, static_cast<float>(cell.borderLeft)});
-    if (cell.borderRight > 0)
-      out.rules.push_back({cell.right, 0, cell.right, h, static_cast<float>(cell.borderRight)});
+    drawBorder(out, cell.borderTop, cell.left, 0, cell.right, 0);
+    drawBorder(out, cell.borderBottom, cell.left, ch, cell.right, ch);
+    drawBorder(out, cell.borderLeft, cell.left, 0, cell.left, ch);
+    drawBorder(out, cell.borderRight, cell.right, 0, cell.right, ch);
   }
   return out;
 }
@@ -44,17 +53,19 @@ bool RowLayout::takeTop(int available, RowLayout& head, bool atLeastOne) {
   bool any = false;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const CellLayout& cell = cells[c];
+    const int cellLimit = limit - cell.padTop - cell.padBottom;
     int used = 0;
     std::size_t i = cell.first;
-    while (i < cell.boxes.size() && used + cell.boxes[i].height <= limit) used += cell.boxes[i++].height;
+    while (i < cell.boxes.size() && used + cell.boxes[i].height <= cellLimit) used += cell.boxes[i++].height;
     if (atLeastOne && i == cell.first && i < cell.boxes.size()) ++i;
     counts[c] = i - cell.first;
     any = any || counts[c] > 0;
   }
   if (!any) return false;
-  head = RowLayout{{}, top, bottom, 0, keep};
+  head = RowLayout{{}, top, bottom, 0, keep, false, false};
   for (std::size_t c = 0; c < cells.size(); ++c) {
     CellLayout& cell = cells[c];
+    // The head takes a merged cell's lines as its own: the merge ends at the page break.
     CellLayout part;
     part.left = cell.left;
     part.right = cell.right;
@@ -62,6 +73,11 @@ bool RowLayout::takeTop(int available, RowLayout& head, bool atLeastOne) {
     part.borderTop = cell.borderTop;
     part.borderRight = cell.borderRight;
     part.borderBottom = cell.borderBottom;
+    part.fill = cell.fill;
+    part.padTop = cell.padTop;
+    part.padBottom = cell.padBottom;
+    part.valign = cell.valign;
+    part.hidden = cell.hidden;
     std::vector<Box> moved;
     moved.reserve(counts[c]);
     for (std::size_t i = 0; i < counts[c]; ++i) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/document.h"
 #include "layout/display_list.h"
 
 namespace quillo::engine {
@@ -21,7 +22,17 @@ struct Box {
 // One cell of a laid-out row. Boxes before `first` have gone onto earlier pages.
 struct CellLayout {
   float left = 0, right = 0;  // cell edges
-  int borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+  Border borderLeft, borderTop, borderRight, borderBottom;
+  Rgb fill = kAutoColor;
+  int padTop = 0, padBottom = 0;
+  VerticalAlignment valign = VerticalAlignment::Top;
+  CellMerge vmerge = CellMerge::None;
+  // A vertically merged cell is drawn by its first row, over that row and `extraHeight`
+  // more; the rows below leave their part of it out.
+  bool spansDown = false;
+  bool hidden = false;
+  int extraHeight = 0;
+  int mergedBottom = 0;  // the room the last merged row keeps for its bottom borders
   std::vector<Box> boxes;
   std::size_t first = 0;
   int remaining = 0;  // height of the boxes from `first` on
@@ -35,6 +46,8 @@ struct RowLayout {
   int bottom = 0;  // room reserved for the bottom borders (last row of a table)
   int minHeight = 0;
   bool keep = false;
+  bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold
+  bool keepWithNext = false;  // part of a vertical merge or of the heading rows
 
   int height() const;
   // The row's drawing: the content of its boxes from `first` on, moved out rather than
@@ -50,6 +63,8 @@ struct RowLayout {
 struct FlowItem {
   Box box;
   std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
+  // The heading rows of the row's table, drawn again above it when it opens a page.
+  std::shared_ptr<const Box> heading;
   bool keepWithNext = false;
   bool breakBefore = false;
 

@@ -25,7 +25,7 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     // A chain that fits on an empty page but not in the rest of this one moves on.
     if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) newPage();
     if (item.row) {
-      placeRow(*item.row);
+      placeRow(*item.row, item.heading.get());
     } else {
       placeBox(item.box);
     }
@@ -61,6 +61,7 @@ void Paginator::newPage() {
   pages_.emplace_back();
   y_ = 0;
   pageEmpty_ = true;
+  headingPlaced_ = false;
 }
 
 void Paginator::put(Fragment&& content, int h) {
@@ -74,8 +75,18 @@ void Paginator::placeBox(Box& box) {
   put(std::move(box.content), box.height);
 }
 
-void Paginator::placeRow(RowLayout& row) {
+void Paginator::putHeading(const Box* heading) {
+  // A heading taller than half a page would leave too little room for the rows.
+  if (heading == nullptr || !pageEmpty_ || headingPlaced_ || heading->height > height_ / 2) return;
+  Fragment copy = heading->content;
+  put(std::move(copy), heading->height);
+  pageEmpty_ = true;  // the rows below it still decide as on an empty page
+  headingPlaced_ = true;
+}
+
+void Paginator::placeRow(RowLayout& row, const Box* heading) {
   while (true) {
+    putHeading(heading);
     const int h = row.height();
     if (h <= remaining()) break;
     const bool fitsOnEmptyPage = h <= height_;
@@ -94,6 +105,7 @@ void Paginator::placeRow(RowLayout& row) {
     put(head.takeDrawing(), headHeight);
     newPage();
   }
+  putHeading(heading);
   const int rowHeight = row.height();
   put(row.takeDrawing(), rowHeight);
 }

@@ -12,7 +12,8 @@ namespace quillo::engine {
 // the top of the body area. Rules: a forced break starts a new page; a chain of items
 // kept together (\keep, \keepn) moves to the next page when it does not fit but would fit
 // on an empty page; a row splits between lines unless kept; an item taller than a page
-// is placed on a page of its own. Every page takes at least one item, so the number of
+// is placed on a page of its own; a table's heading rows are repeated above the rows
+// that open a page. Every page takes at least one item, so the number of
 // pages is bounded by the flow.
 //
 // Items may be handed over while the flow is still being laid out: place() takes off
@@ -36,11 +37,14 @@ class Paginator {
   void newPage();
   void put(Fragment&& content, int h);
   void placeBox(Box& box);
-  void placeRow(RowLayout& row);
+  // A row; `heading`, when set, goes above it first if the row opens a page.
+  void placeRow(RowLayout& row, const Box* heading);
+  void putHeading(const Box* heading);
 
   int height_;
   int y_ = 0;
   bool pageEmpty_ = true;
+  bool headingPlaced_ = false;  // a repeated heading is all this page holds so far
   bool previousKeeps_ = false;  // the last item placed is kept with the next one
   // How far the front item's keep chain has been followed, and its height so far.
   std::size_t chainSeen_ = 0;

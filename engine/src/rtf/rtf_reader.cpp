@@ -18,7 +18,27 @@ namespace {
 
 enum class Destination { Text, FontTable, ColorTable, NestTableProps, Skip };
 enum class Story { Body = 0, Header = 1, Footer = 2 };
-enum class BorderSide { None, Left, Top, Right, Bottom };
+// Whose border the \brdr* words describe: a cell's, the row's (\trbrdr*) or the
+// paragraph's.
+enum class BorderSide {
+  None,
+  Left,
+  Top,
+  Right,
+  Bottom,
+  RowLeft,
+  RowTop,
+  RowRight,
+  RowBottom,
+  RowInsideH,
+  RowInsideV,
+  ParaLeft,
+  ParaTop,
+  ParaRight,
+  ParaBottom,
+  ParaBox,
+  ParaBetween
+};
 
 // Limits that keep absurd parameters from overflowing the layout arithmetic.
 constexpr int kMaxLength = 1'000'000;  // twips, about 17.6 metres
@@ -224,6 +244,7 @@ class Reader {
     if (characterWord(w, p, has)) return;
     if (paragraphWord(w, p)) return;
     if (tableWord(w, p)) return;
+    if (borderWord(w, p)) return;
     specialWord(w, p, has);
   }
 
@@ -347,6 +368,7 @@ class Reader {
     ParaFormat& para = s.para;
     if (w == "pard") {
       para = ParaFormat{};
+      if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
       s.inTable = false;
       s.nesting = 0;
       tabKind_ = TabKind::Left;
@@ -441,6 +463,8 @@ class Reader {
       rowDefSlot(defLevel_) = std::make_shared<RowDef>();
       side_ = BorderSide::None;
       cellDef_ = CellDef{};
+      cellPadding_ = PendingPadding{};
+      rowPadding_ = PendingPadding{};
       return true;
     }
     const auto def = [this]() -> RowDef& { return rowDef(defLevel_); };
@@ -456,30 +480,45 @@ class Reader {
       def().alignment = RowAlignment::Left;
     else if (w == "trkeep")
       def().keep = true;
-    else if (w == "trrh")
+    else if (w == "trrh") {
       def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
-    else if (w == "clbrdrl")
-      side_ = BorderSide::Left;
-    else if (w == "clbrdrt")
-      side_ = BorderSide::Top;
-    else if (w == "clbrdrr")
-      side_ = BorderSide::Right;
-    else if (w == "clbrdrb")
-      side_ = BorderSide::Bottom;
-    else if (w == "trbrdrl" || w == "trbrdrt" || w == "trbrdrr" || w == "trbrdrb" || w == "trbrdrh" ||
-             w == "trbrdrv")
-      side_ = BorderSide::None;
-    else if (w == "brdrnone" || w == "brdrnil")
-      setBorder(0);
-    else if (w == "brdrw")
-      setBorder(std::clamp(p, 1, 1000));
-    else if (w.size() > 4 && w.substr(0, 4) == "brdr") {
-      if (Border* border = borderOfSide(); border != nullptr && border->width == 0) border->width = 10;
+      def().exactHeight = p < 0;
+    } else if (w == "trhdr")
+      def().header = true;
+    else if (w == "clvertalt")
+      cellDef_.valign = VerticalAlignment::Top;
+    else if (w == "clvertalc")
+      cellDef_.valign = VerticalAlignment::Center;
+    else if (w == "clvertalb")
+      cellDef_.valign = VerticalAlignment::Bottom;
+    else if (w == "clvmgf")
+      cellDef_.vmerge = CellMerge::First;
+    else if (w == "clvmrg")
+      cellDef_.vmerge = CellMerge::Continued;
+    else if (w == "clmgf")
+      cellDef_.hmerge = CellMerge::First;
+    else if (w == "clmrg")
+      cellDef_.hmerge = CellMerge::Continued;
+    else if (w == "clcbpat")
+      cellDef_.shading.background = std::max(p, -1);
+    else if (w == "clcfpat")
+      cellDef_.shading.foreground = std::max(p, -1);
+    else if (w == "clshdng")
+      cellDef_.shading.percent = std::clamp(p, 0, 10000);
+    else if (w == "trcbpat")
+      def().shading.background = std::max(p, -1);
+    else if (w == "trcfpat")
+      def().shading.foreground = std::max(p, -1);
+    else if (w == "trshdng")
+      def().shading.percent = std::clamp(p, 0, 10000);
+    else if (cellPaddingWord(w, p) || rowPaddingWord(w, p)) {
     } else if (w == "cellx") {
       cellDef_.right = clampLength(p);
+      cellDef_.padding = cellPadding_.resolve();
       RowDef& row = def();
       if (row.cells.size() < kMaxCells) row.cells.push_back(cellDef_);
       cellDef_ = CellDef{};
+      cellPadding_ = PendingPadding{};
       side_ = BorderSide::None;
     } else {
       return false;
@@ -487,23 +526,176 @@ class Reader {
     return true;
   }
 
-  Border* borderOfSide() {
-    switch (side_) {
-      case BorderSide::Left:
-        return &cellDef_.left;
-      case BorderSide::Top:
-        return &cellDef_.top;
-      case BorderSide::Right:
-        return &cellDef_.rightBorder;
-      case BorderSide::Bottom:
-        return &cellDef_.bottom;
+  // Padding words give a value and a unit (\clpadf*, \trpaddf*: 3 for twips, 0 for
+  // "ignore the value") in either order; a value without a unit counts as twips.
+  struct PendingPadding {
+    std::array<int, 4> value{0, 0, 0, 0};  // left, top, right, bottom
+    std::array<int, 4> unit{-1, -1, -1, -1};
+    std::array<bool, 4> given{false, false, false, false};
+
+    int side(std::size_t i) const {
+      if (!given[i] || unit[i] == 0) return kNoPadding;
+      return value[i];
+    }
+    Padding resolve() const { return Padding{side(0), side(1), side(2), side(3)}; }
+  };
+
+  static int paddingSide(std::string_view w, std::string_view prefix, bool swapped) {
+    if (w.size() != prefix.size() + 1 || w.substr(0, prefix.size()) != prefix) return -1;
+    switch (w.back()) {
+      case 'l':
+        return swapped ? 1 : 0;
+      case 't':
+        return swapped ? 0 : 1;
+      case 'r':
+        return 2;
+      case 'b':
+        return 3;
       default:
-        return nullptr;
+        return -1;
     }
   }
 
-  void setBorder(int width) {
-    if (Border* border = borderOfSide()) border->width = width;
+  static bool paddingWord(std::string_view w, int p, PendingPadding& pending, std::string_view valueWord,
+                          std::string_view unitWord, bool swapped) {
+    if (int i = paddingSide(w, valueWord, swapped); i >= 0) {
+      pending.value[static_cast<std::size_t>(i)] = std::clamp(p, 0, kMaxLength);
+      pending.given[static_cast<std::size_t>(i)] = true;
+      return true;
+    }
+    if (int i = paddingSide(w, unitWord, swapped); i >= 0) {
+      pending.unit[static_cast<std::size_t>(i)] = p;
+      return true;
+    }
+    return false;
+  }
+
+  // Word writes a cell's top padding as \clpadl and its left padding as \clpadt, and
+  // reads them so; the word processors that exchange RTF with it do the same.
+  bool cellPaddingWord(std::string_view w, int p) {
+    return paddingWord(w, p, cellPadding_, "clpad", "clpadf", true);
+  }
+
+  bool rowPaddingWord(std::string_view w, int p) {
+    if (!paddingWord(w, p, rowPadding_, "trpadd", "trpaddf", false)) return false;
+    rowDef(defLevel_).padding = rowPadding_.resolve();
+    return true;
+  }
+
+  // \brdr* words: which border they describe, then its style, width, colour and space.
+  bool borderWord(std::string_view w, int p) {
+    static constexpr std::pair<std::string_view, BorderSide> kSides[] = {
+        {"clbrdrl", BorderSide::Left},       {"clbrdrt", BorderSide::Top},
+        {"clbrdrr", BorderSide::Right},      {"clbrdrb", BorderSide::Bottom},
+        {"trbrdrl", BorderSide::RowLeft},    {"trbrdrt", BorderSide::RowTop},
+        {"trbrdrr", BorderSide::RowRight},   {"trbrdrb", BorderSide::RowBottom},
+        {"trbrdrh", BorderSide::RowInsideH}, {"trbrdrv", BorderSide::RowInsideV},
+        {"brdrl", BorderSide::ParaLeft},     {"brdrt", BorderSide::ParaTop},
+        {"brdrr", BorderSide::ParaRight},    {"brdrb", BorderSide::ParaBottom},
+        {"box", BorderSide::ParaBox},        {"brdrbtw", BorderSide::ParaBetween}};
+    for (const auto& [word, side] : kSides) {
+      if (w != word) continue;
+      side_ = side;
+      editBorders([](Border& border) { border.named = true; });
+      return true;
+    }
+    if (w == "brdrbar") {
+      side_ = BorderSide::None;  // a bar beside the text: not drawn
+      return true;
+    }
+    if (w.size() <= 4 || w.substr(0, 4) != "brdr") {
+      if (w == "cbpat" || w == "cfpat" || w == "shading") {
+        editFrame([&](ParaFrame& frame) {
+          if (w == "cbpat") frame.shading.background = std::max(p, -1);
+          if (w == "cfpat") frame.shading.foreground = std::max(p, -1);
+          if (w == "shading") frame.shading.percent = std::clamp(p, 0, 10000);
+        });
+        return true;
+      }
+      if (w == "brsp") {
+        editBorders([&](Border& border) { border.space = std::clamp(p, 0, kMaxLength); });
+        return true;
+      }
+      return false;
+    }
+    if (side_ == BorderSide::None) return true;
+    if (w == "brdrnone" || w == "brdrnil") {
+      editBorders([](Border& border) { border.width = 0; });
+    } else if (w == "brdrw") {
+      editBorders([&](Border& border) { border.width = std::clamp(p, 1, 1000); });
+    } else if (w == "brdrcf") {
+      const Rgb color = doc_.color(p, kBlack);
+      editBorders([&](Border& border) { border.color = color; });
+    } else {
+      BorderStyle style = BorderStyle::Single;
+      if (w == "brdrth")
+        style = BorderStyle::Thick;
+      else if (w == "brdrdb")
+        style = BorderStyle::Double;
+      else if (w == "brdrdot")
+        style = BorderStyle::Dotted;
+      else if (w.substr(0, 8) == "brdrdash")
+        style = BorderStyle::Dashed;
+      editBorders([&](Border& border) {
+        border.style = style;
+        if (border.width == 0) border.width = 10;
+      });
+    }
+    return true;
+  }
+
+  template <typename Edit>
+  void editFrame(Edit edit) {
+    std::shared_ptr<const ParaFrame>& slot = state().para.frame;
+    auto frame = slot ? std::make_shared<ParaFrame>(*slot) : std::make_shared<ParaFrame>();
+    edit(*frame);
+    slot = std::move(frame);
+  }
+
+  // Applies `edit` to the border (or, for \box, the borders) the last side word named.
+  template <typename Edit>
+  void editBorders(Edit edit) {
+    switch (side_) {
+      case BorderSide::Left:
+        return edit(cellDef_.left);
+      case BorderSide::Top:
+        return edit(cellDef_.top);
+      case BorderSide::Right:
+        return edit(cellDef_.rightBorder);
+      case BorderSide::Bottom:
+        return edit(cellDef_.bottom);
+      case BorderSide::RowLeft:
+        return edit(rowDef(defLevel_).borderLeft);
+      case BorderSide::RowTop:
+        return edit(rowDef(defLevel_).borderTop);
+      case BorderSide::RowRight:
+        return edit(rowDef(defLevel_).borderRight);
+      case BorderSide::RowBottom:
+        return edit(rowDef(defLevel_).borderBottom);
+      case BorderSide::RowInsideH:
+        return edit(rowDef(defLevel_).borderInsideH);
+      case BorderSide::RowInsideV:
+        return edit(rowDef(defLevel_).borderInsideV);
+      case BorderSide::ParaLeft:
+        return editFrame([&](ParaFrame& f) { edit(f.left); });
+      case BorderSide::ParaTop:
+        return editFrame([&](ParaFrame& f) { edit(f.top); });
+      case BorderSide::ParaRight:
+        return editFrame([&](ParaFrame& f) { edit(f.right); });
+      case BorderSide::ParaBottom:
+        return editFrame([&](ParaFrame& f) { edit(f.bottom); });
+      case BorderSide::ParaBetween:
+        return editFrame([&](ParaFrame& f) { edit(f.between); });
+      case BorderSide::ParaBox:
+        return editFrame([&](ParaFrame& f) {
+          edit(f.left);
+          edit(f.top);
+          edit(f.right);
+          edit(f.bottom);
+        });
+      case BorderSide::None:
+        return;
+    }
   }
 
   void specialWord(std::string_view w, int p, bool has) {
@@ -587,6 +779,8 @@ class Reader {
   int defLevel_ = 1;
   BorderSide side_ = BorderSide::None;
   CellDef cellDef_;
+  PendingPadding cellPadding_;
+  PendingPadding rowPadding_;
   TabKind tabKind_ = TabKind::Left;
   TabLeader tabLeader_ = TabLeader::None;
   int fontIndex_ = -1;
