@@ -9,16 +9,22 @@
 
 namespace quillo::engine {
 
+// Super- and subscripts as word processors draw them: a little over half the size,
+// their tops about level with the text around them, or lowered by a tenth of the size.
+inline constexpr float kScriptScale = 0.58f;
+inline constexpr float kSuperRise = 0.38f;
+inline constexpr float kSubDrop = 0.09f;
+
 // The size text of a format is drawn at, in twips.
 inline float drawnSize(const CharFormat& format) {
   const float size = sizeInTwips(format);
-  return format.script == Script::Normal ? size : size * (2.0f / 3.0f);
+  return format.script == Script::Normal ? size : size * kScriptScale;
 }
 
 // How far text of a format sits above the baseline, in twips; negative below.
 inline float baselineRise(const CharFormat& format) {
-  if (format.script == Script::Super) return sizeInTwips(format) / 3.0f;
-  if (format.script == Script::Sub) return -sizeInTwips(format) / 6.0f;
+  if (format.script == Script::Super) return sizeInTwips(format) * kSuperRise;
+  if (format.script == Script::Sub) return -sizeInTwips(format) * kSubDrop;
   return static_cast<float>(format.raise) * 10.0f;
 }
 
