@@ -18,7 +18,8 @@ struct Rule {
 };
 
 // The glyph's underline: position and thickness as its face says.
-void underlineRules(const DecoratedGlyph& g, float baseline, LayoutContext& context, std::vector<Rule>& rules) {
+void underlineRules(const DecoratedGlyph& g, float baseline, LayoutContext& context,
+                    std::vector<Rule>& rules) {
   const FaceMetrics& m = context.fonts().metrics(g.face);
   const float scale = static_cast<float>(sizeInTwips(*g.format) / m.unitsPerEm);
   const float y = baseline + static_cast<float>(m.underlinePosition) * scale;
@@ -58,7 +59,8 @@ void strikeRules(const DecoratedGlyph& g, float baseline, LayoutContext& context
 // Runs of glyphs [i, j) that share what `same` compares and that `marked` selects,
 // without trailing spaces, each handed to `draw` with its first glyph.
 template <typename Marked, typename Same, typename Draw>
-void forEachSpan(const std::vector<DecoratedGlyph>& line, std::size_t last, Marked marked, Same same, Draw draw) {
+void forEachSpan(const std::vector<DecoratedGlyph>& line, std::size_t last, Marked marked, Same same,
+                 Draw draw) {
   std::size_t i = 0;
   while (i < last) {
     if (!marked(line[i])) {
@@ -110,7 +112,8 @@ void drawDecorations(const std::vector<DecoratedGlyph>& line, float baseline, fl
       [&](const DecoratedGlyph& g, float x1, float x2) {
         rules.clear();
         underlineRules(g, baseline, context, rules);
-        for (const Rule& r : rules) out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
+        for (const Rule& r : rules)
+          out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
       });
 
   forEachSpan(
@@ -122,7 +125,8 @@ void drawDecorations(const std::vector<DecoratedGlyph>& line, float baseline, fl
       [&](const DecoratedGlyph& g, float x1, float x2) {
         rules.clear();
         strikeRules(g, baseline, context, rules);
-        for (const Rule& r : rules) out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
+        for (const Rule& r : rules)
+          out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
       });
 }
 

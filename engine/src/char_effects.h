@@ -28,10 +28,13 @@ inline float baselineRise(const CharFormat& format) {
   return static_cast<float>(format.raise) * 10.0f;
 }
 
-inline bool isRaised(const CharFormat& format) { return format.script != Script::Normal || format.raise != 0; }
+inline bool isRaised(const CharFormat& format) {
+  return format.script != Script::Normal || format.raise != 0;
+}
 
 inline bool isDecorated(const CharFormat& format) {
-  return format.underline != kUnderlineNone || format.strike != Strike::None || format.background != kAutoColor;
+  return format.underline != kUnderlineNone || format.strike != Strike::None ||
+         format.background != kAutoColor;
 }
 
 inline Rgb textColor(const CharFormat& format) { return format.color == kAutoColor ? kBlack : format.color; }

@@ -47,7 +47,7 @@ struct GroupState {
 
 bool isSkippedDestination(std::string_view word) {
   static constexpr std::string_view kSkipped[] = {
-      "info",      "pict",      "object",   "fldinst",    "listtable",
+      "stylesheet",        "info",      "pict",      "object",   "fldinst",    "listtable",
       "listoverridetable", "rsidtbl",   "generator", "xmlnstbl", "themedata",  "colorschememapping",
       "latentstyles",      "datastore", "filetbl",   "revtbl",   "headerf",    "footerf",
       "nonesttables",      "bkmkstart", "bkmkend",   "footnote", "annotation", "shppict",
@@ -363,12 +363,12 @@ class Reader {
 
   bool underlineWord(std::string_view kind, bool on) {
     static constexpr std::pair<std::string_view, Underline> kKinds[] = {
-        {"", kUnderlineSingle},         {"d", kUnderlineDotted},       {"dash", kUnderlineDashed},
-        {"dashd", kUnderlineDashed},    {"dashdd", kUnderlineDashed},  {"ldash", kUnderlineDashed},
-        {"db", kUnderlineDouble},       {"w", kUnderlineWords},        {"th", kUnderlineThick},
-        {"thd", kUnderlineThick},       {"thdash", kUnderlineThick},   {"thdashd", kUnderlineThick},
-        {"thdashdd", kUnderlineThick},  {"thldash", kUnderlineThick},  {"wave", kUnderlineSingle},
-        {"hwave", kUnderlineThick},     {"uldbwave", kUnderlineDouble}, {"none", kUnderlineNone}};
+        {"", kUnderlineSingle},        {"d", kUnderlineDotted},        {"dash", kUnderlineDashed},
+        {"dashd", kUnderlineDashed},   {"dashdd", kUnderlineDashed},   {"ldash", kUnderlineDashed},
+        {"db", kUnderlineDouble},      {"w", kUnderlineWords},         {"th", kUnderlineThick},
+        {"thd", kUnderlineThick},      {"thdash", kUnderlineThick},    {"thdashd", kUnderlineThick},
+        {"thdashdd", kUnderlineThick}, {"thldash", kUnderlineThick},   {"wave", kUnderlineSingle},
+        {"hwave", kUnderlineThick},    {"uldbwave", kUnderlineDouble}, {"none", kUnderlineNone}};
     for (const auto& [name, style] : kKinds) {
       if (name != kind) continue;
       state().chr.underline = on ? style : kUnderlineNone;
@@ -442,7 +442,8 @@ class Reader {
                       replaying_ = true;
                       resetPendingTab();
                       for (const StyleWord& word : words)
-                        if (!characterWord(word.word, word.param, word.hasParam)) paragraphWord(word.word, word.param);
+                        if (!characterWord(word.word, word.param, word.hasParam))
+                          paragraphWord(word.word, word.param);
                       resetPendingTab();
                       replaying_ = false;
                       chr = state().chr;

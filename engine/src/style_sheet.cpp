@@ -13,11 +13,10 @@ constexpr int kMaxBasedOnDepth = 16;
 
 // The fields a style can set. A field is set by a style when resolving the style on
 // top of two baselines that differ in every field gives the same value.
-constexpr auto kCharFields =
-    std::make_tuple(&CharFormat::font, &CharFormat::halfPoints, &CharFormat::bold, &CharFormat::italic,
-                    &CharFormat::underline, &CharFormat::strike, &CharFormat::caps, &CharFormat::script,
-                    &CharFormat::hidden, &CharFormat::raise, &CharFormat::expand, &CharFormat::color,
-                    &CharFormat::background);
+constexpr auto kCharFields = std::make_tuple(
+    &CharFormat::font, &CharFormat::halfPoints, &CharFormat::bold, &CharFormat::italic,
+    &CharFormat::underline, &CharFormat::strike, &CharFormat::caps, &CharFormat::script, &CharFormat::hidden,
+    &CharFormat::raise, &CharFormat::expand, &CharFormat::color, &CharFormat::background);
 constexpr auto kParaFields = std::make_tuple(
     &ParaFormat::alignment, &ParaFormat::leftIndent, &ParaFormat::rightIndent, &ParaFormat::firstIndent,
     &ParaFormat::spaceBefore, &ParaFormat::spaceAfter, &ParaFormat::keep, &ParaFormat::keepNext,
