@@ -53,7 +53,8 @@ Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, Layou
     const double em = context.fonts().metrics(g.face).unitsPerEm;
     g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
   }
-  if (format.expand != 0 && c != kLineBreakChar) g.advance += static_cast<float>(format.expand);
+  if (format.expand != 0 && c != kLineBreakChar)
+    g.advance = std::max(0.0f, g.advance + static_cast<float>(format.expand));  // condensed, never backwards
   return g;
 }
 

@@ -147,6 +147,8 @@ TEST(EffectTest, CapitalsSpacingAndHiddenText) {
   EXPECT_NEAR(rightOf("{\\expndtw100 ab}c"), plain + 200, 0.5f);
   EXPECT_NEAR(rightOf("{\\expnd4 ab}c"), plain + 40, 0.5f);  // quarter points
   EXPECT_NEAR(rightOf("a{\\v hidden text}bc"), plain, 0.5f);
+  rightOf("{\\expndtw-2000 ab}c");
+  EXPECT_GE(test::drawnLines(laid, 0).at(0).left, 999.5f);  // condensed, never backwards
   EXPECT_EQ(test::drawnLines(laid, 0).at(0).text, "abc");
 }
 
