@@ -8,7 +8,8 @@ namespace quillo::engine {
 namespace {
 
 constexpr float kSmallCapsScale = 0.8f;
-constexpr float kStrikeHeight = 0.26f;  // of the size, about half the height of a lower-case x
+constexpr float kStrikeHeight = 0.28f;  // of the size, about half the height of a lower-case x
+constexpr float kDoubleRule = 0.6f;     // of one rule's thickness: two rules each thinner
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
@@ -26,8 +27,8 @@ void underlineRules(const DecoratedGlyph& g, float baseline, LayoutContext& cont
   const float thickness = std::max(1.0f, static_cast<float>(m.underlineThickness) * scale);
   switch (g.format->underline) {
     case kUnderlineDouble:
-      rules.push_back({y, thickness});
-      rules.push_back({y + 2 * thickness, thickness});
+      rules.push_back({y, thickness * kDoubleRule});
+      rules.push_back({y + 1.5f * thickness, thickness * kDoubleRule});
       break;
     case kUnderlineThick:
       rules.push_back({y + thickness / 2, 2 * thickness});
@@ -49,8 +50,8 @@ void strikeRules(const DecoratedGlyph& g, float baseline, LayoutContext& context
   const float thickness = std::max(1.0f, static_cast<float>(m.underlineThickness * g.size / m.unitsPerEm));
   const float y = baseline - baselineRise(*g.format) - kStrikeHeight * g.size;
   if (g.format->strike == Strike::Double) {
-    rules.push_back({y - thickness, thickness});
-    rules.push_back({y + thickness, thickness});
+    rules.push_back({y - 0.75f * thickness, thickness * kDoubleRule});
+    rules.push_back({y + 0.75f * thickness, thickness * kDoubleRule});
   } else {
     rules.push_back({y, thickness});
   }
