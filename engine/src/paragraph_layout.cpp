@@ -520,6 +520,10 @@ class ParagraphLines {
 }  // namespace
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
+  // A paragraph hidden up to and with its mark takes no room at all.
+  if (paragraph.markFormat.hidden && std::all_of(paragraph.runs.begin(), paragraph.runs.end(),
+                                                 [](const Run& run) { return run.format.hidden; }))
+    return;
   const ParaFormat& format = paragraph.format;
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
   ParagraphLines lines(format, out);

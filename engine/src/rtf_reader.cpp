@@ -350,8 +350,8 @@ class Reader {
       chr.bold = on;
     else if (w == "i")
       chr.italic = on;
-    else if (w.substr(0, 2) == "ul" && underlineWord(w.substr(2), on))
-      ;
+    else if (w.substr(0, 2) == "ul")
+      return underlineWord(w.substr(2), on);
     else if (w == "cf")
       chr.color = doc_.color(p, kAutoColor);
     else if (w == "cb" || w == "highlight" || w == "chcbpat")

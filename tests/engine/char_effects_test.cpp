@@ -150,6 +150,10 @@ TEST(EffectTest, CapitalsSpacingAndHiddenText) {
   rightOf("{\\expndtw-2000 ab}c");
   EXPECT_GE(test::drawnLines(laid, 0).at(0).left, 999.5f);  // condensed, never backwards
   EXPECT_EQ(test::drawnLines(laid, 0).at(0).text, "abc");
+  laidOut("\\pard one\\par{\\v\\pard hidden\\par}\\pard two\\par", laid);
+  const auto lines = test::drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[1].y - lines[0].y, 230, 0.5f);  // the hidden paragraph takes no line
 }
 
 struct SpacingCase {
