@@ -465,9 +465,13 @@ class Reader {
     } else if (w == "cs") {
       if (const Style* style = styles_.find(StyleKind::Character, p)) StyleSheet::applyFields(*style, s.chr);
     } else if (w == "yts") {
+      // Over the paragraph's style, under what the paragraph says itself.
       if (const Style* style = styles_.find(StyleKind::Table, p)) {
-        StyleSheet::applyFields(*style, s.chr);
-        StyleSheet::applyFields(*style, s.para);
+        const Style* own = styles_.find(StyleKind::Paragraph, s.style);
+        const CharFormat plainChar{doc_.defaultFont};
+        const ParaFormat plainPara;
+        StyleSheet::applyFields(*style, s.chr, own != nullptr ? &own->chr : &plainChar);
+        StyleSheet::applyFields(*style, s.para, own != nullptr ? &own->para : &plainPara);
       }
     } else {
       return false;

@@ -1,5 +1,6 @@
 #include "style_sheet.h"
 
+#include <algorithm>
 #include <climits>
 #include <tuple>
 
@@ -121,13 +122,21 @@ const Style* StyleSheet::find(StyleKind kind, int number) const {
   return &styles_[it->second];
 }
 
-void StyleSheet::applyFields(const Style& style, CharFormat& chr) {
-  copyFields(style.chr, chr, style.charFields, kCharFields);
+void StyleSheet::applyFields(const Style& style, CharFormat& chr, const CharFormat* under) {
+  const uint32_t open = under != nullptr ? sameFields(chr, *under, kCharFields) : ~0u;
+  copyFields(style.chr, chr, style.charFields & open, kCharFields);
 }
 
-void StyleSheet::applyFields(const Style& style, ParaFormat& para) {
-  copyFields(style.para, para, style.paraFields, kParaFields);
-  if (style.paraFields & (1u << 31)) para.tabs = style.para.tabs;
+void StyleSheet::applyFields(const Style& style, ParaFormat& para, const ParaFormat* under) {
+  const uint32_t open = under != nullptr ? sameFields(para, *under, kParaFields) : ~0u;
+  copyFields(style.para, para, style.paraFields & open, kParaFields);
+  const auto sameTabs = [](const std::vector<TabStop>& a, const std::vector<TabStop>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TabStop& x, const TabStop& y) {
+      return x.position == y.position && x.kind == y.kind && x.leader == y.leader;
+    });
+  };
+  if ((style.paraFields & (1u << 31)) && (under == nullptr || sameTabs(para.tabs, under->tabs)))
+    para.tabs = style.para.tabs;
 }
 
 }  // namespace quillo::engine

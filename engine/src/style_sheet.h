@@ -49,9 +49,11 @@ class StyleSheet {
   const Style* find(StyleKind kind, int number) const;
   bool empty() const { return styles_.empty(); }
 
-  // The fields a style sets, copied into a format; the others stay.
-  static void applyFields(const Style& style, CharFormat& chr);
-  static void applyFields(const Style& style, ParaFormat& para);
+  // The fields a style sets, copied into a format; the others stay. With `under`, only
+  // fields that still hold its values take the style's: formatting written directly
+  // after `under` was applied keeps its own.
+  static void applyFields(const Style& style, CharFormat& chr, const CharFormat* under = nullptr);
+  static void applyFields(const Style& style, ParaFormat& para, const ParaFormat* under = nullptr);
 
  private:
   struct Resolved {

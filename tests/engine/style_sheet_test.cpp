@@ -68,7 +68,8 @@ TEST(StyleSheetTest, PlainAndPardReturnToTheParagraphStyle) {
 TEST(StyleSheetTest, CharacterAndTableStylesAddOnlyWhatTheySet) {
   const Document doc = read(
       "\\pard\\plain \\s1 a{\\cs15 link}\\par"
-      "\\trowd\\cellx3000\\pard\\plain \\intbl\\yts11 cell\\cell\\row");
+      "\\trowd\\cellx3000\\pard\\plain \\intbl\\yts11 cell\\cell"
+      "\\pard\\plain \\intbl\\qr\\fs24\\yts11 own\\cell\\row");
   const Paragraph& heading = firstParagraph(doc.body);
   ASSERT_EQ(heading.runs.size(), 2u);
   const CharFormat& link = heading.runs[1].format;
@@ -81,6 +82,10 @@ TEST(StyleSheetTest, CharacterAndTableStylesAddOnlyWhatTheySet) {
   EXPECT_EQ(cell.runs.at(0).format.halfPoints, 16);
   EXPECT_EQ(cell.format.alignment, Alignment::Center);
   EXPECT_EQ(cell.format.spaceAfter, 57);  // not set by the table style
+  // Written before \yts, as Word writes it: the paragraph's own formatting counts.
+  const Paragraph& own = *doc.body.at(1).table->rows.at(0).cells.at(1).blocks.at(0).paragraph;
+  EXPECT_EQ(own.runs.at(0).format.halfPoints, 24);
+  EXPECT_EQ(own.format.alignment, Alignment::Right);
 }
 
 TEST(StyleSheetTest, BrokenStyleSheetsLeaveTheTextAlone) {
