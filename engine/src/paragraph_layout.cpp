@@ -404,7 +404,7 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
     any = true;
-    effects = effects || isRaised(*g.format) || isDecorated(*g.format) || g.format->color != kAutoColor;
+    effects = effects || isRaised(*g.format) || isDecorated(*g.format) || textColor(*g.format) != kBlack;
   }
   if (!any) line = context.lineMetrics(context.face(mark), sizeInTwips(mark));
   if (format.lineSpacing != 0) line = spacedLine(line, format);
