@@ -42,6 +42,10 @@ struct GroupState {
   bool inTable = false;
   int nesting = 0;  // \itap
   int style = -1;   // the paragraph's \s; -1 before any
+  // Character shading: \chshdng (hundredths of a percent) of \chcfpat over \chcbpat.
+  int charShading = 0;
+  Rgb charPattern = kAutoColor;
+  Rgb charFill = kAutoColor;
   int unicodeSkip = 1;
 };
 
@@ -342,6 +346,8 @@ class Reader {
     if (w == "plain") {
       const Style* style = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, state().style);
       chr = style != nullptr ? style->chr : CharFormat{doc_.defaultFont};
+      state().charShading = 0;
+      state().charPattern = state().charFill = kAutoColor;
     } else if (w == "f")
       chr.font = p;
     else if (w == "fs")
@@ -354,8 +360,10 @@ class Reader {
       return underlineWord(w.substr(2), on);
     else if (w == "cf")
       chr.color = doc_.color(p, kAutoColor);
-    else if (w == "cb" || w == "highlight" || w == "chcbpat")
+    else if (w == "cb" || w == "highlight")
       chr.background = doc_.color(p, kAutoColor);
+    else if (w == "chcbpat" || w == "chcfpat" || w == "chshdng")
+      charShading(w, p);
     else
       return effectWord(w, p, has);
     return true;
@@ -375,6 +383,28 @@ class Reader {
       return true;
     }
     return false;
+  }
+
+  void charShading(std::string_view w, int p) {
+    GroupState& s = state();
+    if (w == "chcbpat")
+      s.charFill = doc_.color(p, kAutoColor);
+    else if (w == "chcfpat")
+      s.charPattern = doc_.color(p, kAutoColor);
+    else
+      s.charShading = std::clamp(p, 0, 10000);
+    if (s.charShading == 0) {
+      s.chr.background = s.charFill;
+      return;
+    }
+    const Rgb front = s.charPattern == kAutoColor ? kBlack : s.charPattern;
+    const Rgb back = s.charFill == kAutoColor ? 0xFFFFFF : s.charFill;
+    Rgb mixed = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const auto f = static_cast<int>((front >> shift) & 0xFF), b = static_cast<int>((back >> shift) & 0xFF);
+      mixed |= static_cast<Rgb>((f * s.charShading + b * (10000 - s.charShading) + 5000) / 10000) << shift;
+    }
+    s.chr.background = mixed;
   }
 
   bool effectWord(std::string_view w, int p, bool has) {

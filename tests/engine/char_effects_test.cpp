@@ -128,6 +128,15 @@ TEST(EffectTest, BackgroundsFillTheLineBehindTheirText) {
     EXPECT_LT(fill.x + fill.width, last->xs.back());  // not behind "z"
   }
   EXPECT_TRUE(laidOut("\\pard n{\\highlight0 x}\\par", laid).fills.empty());
+  // Shading: a share of the pattern colour over the background colour.
+  const auto shade = [&](const std::string& words) {
+    const Fragment& page = laidOut("\\pard n{" + words + " x}\\par", laid);
+    return page.fills.empty() ? kAutoColor : page.fills[0].color;
+  };
+  EXPECT_EQ(shade("\\chcbpat3\\chshdng0\\chcfpat1"), 0xFFFF00u);
+  EXPECT_EQ(shade("\\chshdng10000\\chcfpat1\\chcbpat3"), 0xFF0000u);
+  EXPECT_EQ(shade("\\chshdng5000\\chcfpat2"), 0x8080FFu);  // half blue over white
+  EXPECT_EQ(shade("\\chshdng5000\\chcfpat2\\plain"), kAutoColor);
 }
 
 TEST(EffectTest, CapitalsSpacingAndHiddenText) {
