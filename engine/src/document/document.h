@@ -23,12 +23,34 @@ struct FontEntry {
   int charset = 1;     // \fcharset; 1 means "default"
 };
 
+// Unscoped so that a format's underline still reads as "underlined or not".
+enum Underline : uint8_t {
+  kUnderlineNone,
+  kUnderlineSingle,
+  kUnderlineWords,  // not under spaces
+  kUnderlineDouble,
+  kUnderlineDotted,
+  kUnderlineDashed,
+  kUnderlineThick,
+};
+enum class Strike : uint8_t { None, Single, Double };
+enum class Caps : uint8_t { None, All, Small };
+enum class Script : uint8_t { Normal, Super, Sub };
+
 struct CharFormat {
   int font = 0;  // \f number
   int halfPoints = 24;
   bool bold = false;
   bool italic = false;
-  bool underline = false;
+  Underline underline = kUnderlineNone;
+  Strike strike = Strike::None;
+  Caps caps = Caps::None;
+  Script script = Script::Normal;
+  bool hidden = false;     // \v
+  int16_t raise = 0;       // \up, \dn: half-points, negative lowers
+  int16_t expand = 0;      // twips of extra space after each character
+  Rgb color = kAutoColor;  // of the text and its rules
+  Rgb background = kAutoColor;
   bool operator==(const CharFormat&) const = default;
 };
 
@@ -61,6 +83,10 @@ struct ParaFormat {
   // At least two lines of a paragraph stay together at the bottom and the top of a
   // page; on unless a paragraph says \nowidctlpar.
   bool widowControl = true;
+  // \sl: 0 is single spacing; with lineMultiple, lineSpacing/240 lines; else at least
+  // lineSpacing twips, or exactly -lineSpacing twips when negative.
+  int lineSpacing = 0;
+  bool lineMultiple = false;
   std::vector<TabStop> tabs;
   std::shared_ptr<const ParaFrame> frame;  // borders and shading; null for none
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/utf8.h"
+#include "layout/char_effects.h"
 
 namespace quillo::engine {
 namespace {
@@ -44,6 +45,7 @@ struct Piece {
 
 // One character with its face and advance resolved.
 Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
+  if (format.caps != Caps::None && c >= 0x20) c = capital(c, format, size);
   if (c >= 0x20) c = context.drawable(face, format, c);
   Glyph g{c, face, size, 0, &format};
   if (c >= 0x20) {
@@ -51,6 +53,8 @@ Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, Layou
     const double em = context.fonts().metrics(g.face).unitsPerEm;
     g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
   }
+  if (format.expand != 0 && c != kLineBreakChar)
+    g.advance = std::max(0.0f, g.advance + static_cast<float>(format.expand));  // condensed, never backwards
   return g;
 }
 
@@ -88,12 +92,12 @@ class GlyphStream {
   bool shapeNext() {
     while (run_ < piece_.texts.size()) {
       const CharFormat& format = piece_.runs[run_]->format;
-      if (face_ < 0) {
+      if (face_ < 0 && !format.hidden) {
         face_ = context_.face(format);
-        size_ = sizeInTwips(format);
+        size_ = drawnSize(format);
       }
       const std::string_view text = piece_.texts[run_];
-      if (offset_ < text.size()) {
+      if (offset_ < text.size() && !format.hidden) {
         glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
         return true;
       }
@@ -341,15 +345,17 @@ class RunCollector {
     }
   }
 
-  void add(int face, float size, uint32_t glyph, float x) {
+  void add(int face, float size, uint32_t glyph, float x, float rise = 0, Rgb color = kBlack) {
     GlyphRunItem* run = nullptr;
+    const float y = baseline_ - rise;
     for (std::size_t index : runs_) {
       GlyphRunItem& candidate = out_.glyphRuns[index];
-      if (candidate.face == face && candidate.size == size) run = &candidate;
+      if (candidate.face == face && candidate.size == size && candidate.y == y && candidate.color == color)
+        run = &candidate;
     }
     if (run == nullptr) {
       runs_.push_back(out_.glyphRuns.size());
-      out_.glyphRuns.push_back(GlyphRunItem{face, size, baseline_, {}, {}});
+      out_.glyphRuns.push_back(GlyphRunItem{face, size, y, {}, {}, color});
       run = &out_.glyphRuns.back();
     }
     run->glyphs.push_back(static_cast<uint16_t>(glyph));  // a font has at most 65535 glyphs
@@ -382,46 +388,26 @@ void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCo
     runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
-void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs, float baseline,
-                    LayoutContext& context, Fragment& out) {
-  std::size_t last = placed.size();
-  while (last > 0 && (isSpace(glyphs[placed[last - 1].glyph].c) || glyphs[placed[last - 1].glyph].c < 0x20))
-    --last;
-  std::size_t i = 0;
-  while (i < last) {
-    if (!glyphs[placed[i].glyph].format->underline || glyphs[placed[i].glyph].c < 0x20) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < last && glyphs[placed[j].glyph].format->underline && glyphs[placed[j].glyph].c >= 0x20) ++j;
-    std::size_t inkLast = j;
-    while (inkLast > i && isSpace(glyphs[placed[inkLast - 1].glyph].c)) --inkLast;
-    if (inkLast > i) {
-      const Glyph& g = glyphs[placed[i].glyph];
-      const FaceMetrics& m = context.fonts().metrics(g.face);
-      const float scale = static_cast<float>(g.size / m.unitsPerEm);
-      const float y = baseline + static_cast<float>(m.underlinePosition) * scale;
-      const float x2 = placed[inkLast - 1].x + placed[inkLast - 1].width;
-      out.rules.push_back(
-          {placed[i].x, y, x2, y, std::max(1.0f, static_cast<float>(m.underlineThickness) * scale)});
-    }
-    i = j;
-  }
-}
-
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
-             LayoutContext& context) {
+             const ParaFormat& format, LayoutContext& context) {
   LineMetrics line{0, 0};
   bool any = false;
+  bool effects = false;  // raised text, colours, rules or backgrounds
   for (const Placed& p : placed) {
     const Glyph& g = glyphs[p.glyph];
-    const LineMetrics m = context.lineMetrics(g.face, g.size);
+    LineMetrics m = context.lineMetrics(g.face, g.size);
+    if (isRaised(*g.format)) {
+      const auto rise = static_cast<int>(std::lround(baselineRise(*g.format)));
+      m.ascent += rise;
+      m.descent -= rise;
+    }
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
     any = true;
+    effects = effects || isRaised(*g.format) || isDecorated(*g.format) || textColor(*g.format) != kBlack;
   }
   if (!any) line = context.lineMetrics(context.face(mark), sizeInTwips(mark));
+  if (format.lineSpacing != 0) line = spacedLine(line, format);
   Box box;
   box.height = line.ascent + line.descent;
   const auto baseline = static_cast<float>(line.ascent);
@@ -433,10 +419,23 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
-    runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
+    if (effects) {
+      runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x, baselineRise(*g.format),
+               textColor(*g.format));
+    } else {
+      runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
+    }
   }
   runs.finish();
-  drawUnderlines(placed, glyphs, baseline, context, box.content);
+  if (effects) {
+    std::vector<DecoratedGlyph> decorated;
+    decorated.reserve(placed.size());
+    for (const Placed& p : placed) {
+      const Glyph& g = glyphs[p.glyph];
+      decorated.push_back(DecoratedGlyph{p.x, p.width, g.face, g.size, g.c, g.format});
+    }
+    drawDecorations(decorated, baseline, static_cast<float>(box.height), context, box.content);
+  }
   return box;
 }
 
@@ -496,6 +495,7 @@ class ParagraphLines {
       rule.y1 += before;
       rule.y2 += before;
     }
+    for (FillItem& fill : first.box.content.fills) fill.y += before;
   }
 
   // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.
@@ -520,6 +520,10 @@ class ParagraphLines {
 }  // namespace
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
+  // A paragraph hidden up to and with its mark takes no room at all.
+  if (paragraph.markFormat.hidden && std::all_of(paragraph.runs.begin(), paragraph.runs.end(),
+                                                 [](const Run& run) { return run.format.hidden; }))
+    return;
   const ParaFormat& format = paragraph.format;
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
   ParagraphLines lines(format, out);
@@ -540,7 +544,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       const bool lastLine = breaker.done();
       align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, mark, context);
+      item.box = buildBox(line.placed, glyphs, mark, format, context);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
       breakPending = false;

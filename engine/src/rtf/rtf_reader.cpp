@@ -10,13 +10,14 @@
 #include "document/utf8.h"
 #include "rtf/codepages.h"
 #include "rtf/story_builder.h"
+#include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
 #include "rtf/tokenizer.h"
 
 namespace quillo::engine {
 namespace {
 
-enum class Destination { Text, FontTable, ColorTable, NestTableProps, Skip };
+enum class Destination { Text, FontTable, ColorTable, StyleSheet, StyleEntry, NestTableProps, Skip };
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 // Whose border the \brdr* words describe: a cell's, the row's (\trbrdr*) or the
 // paragraph's.
@@ -48,6 +49,8 @@ constexpr std::size_t kMaxColors = 4096;
 constexpr std::size_t kMaxCells = 10000;
 constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
 constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
+constexpr int kMaxExpand = 2000;              // twips of letter spacing
+constexpr int kMaxRaise = 3276;               // half-points
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
@@ -58,6 +61,11 @@ struct GroupState {
   ParaFormat para;
   bool inTable = false;
   int nesting = 0;  // \itap
+  int style = -1;   // the paragraph's \s; -1 before any
+  // Character shading: \chshdng (hundredths of a percent) of \chcfpat over \chcbpat.
+  int charShading = 0;
+  Rgb charPattern = kAutoColor;
+  Rgb charFill = kAutoColor;
   int unicodeSkip = 1;
 };
 
@@ -98,6 +106,7 @@ class Reader {
         skipCount_ = 0;
         if (stack_.size() < kMaxGroupDepth) {
           stack_.push_back(stack_.back());
+          if (state().destination == Destination::StyleSheet) beginStyle();
         } else {
           ++sharedDepth_;  // deeper groups share the deepest state
         }
@@ -133,6 +142,10 @@ class Reader {
     stack_.pop_back();
     if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
       fontIndex_ = -1;
+    if (closing.destination == Destination::StyleEntry && state().destination == Destination::StyleSheet)
+      styles_.add(std::move(style_));
+    if (closing.destination == Destination::StyleSheet && state().destination != Destination::StyleSheet)
+      resolveStyles();
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
@@ -224,11 +237,15 @@ class Reader {
   void controlWord(const Token& token, bool starred) {
     const std::string_view w = token.word;
     skipCount_ = 0;
+    if (state().destination == Destination::StyleEntry) {
+      styleEntryWord(token, starred);
+      return;
+    }
     if (starred) {
       state().destination = w == "nesttableprops" ? Destination::NestTableProps : Destination::Skip;
       return;
     }
-    if (state().destination == Destination::Skip) return;
+    if (state().destination == Destination::Skip || state().destination == Destination::StyleSheet) return;
     if (state().destination == Destination::FontTable) {
       fontTableWord(token);
       return;
@@ -241,6 +258,7 @@ class Reader {
     const int p = token.param;
     const bool has = token.hasParam;
     if (documentWord(w, p, has)) return;
+    if (styleWord(w, p)) return;
     if (characterWord(w, p, has)) return;
     if (paragraphWord(w, p)) return;
     if (tableWord(w, p)) return;
@@ -251,6 +269,8 @@ class Reader {
   bool destinationWord(std::string_view w) {
     if (w == "fonttbl") {
       state().destination = Destination::FontTable;
+    } else if (w == "stylesheet") {
+      state().destination = Destination::StyleSheet;
     } else if (w == "colortbl") {
       state().destination = Destination::ColorTable;
       color_ = kAutoColor;
@@ -344,9 +364,12 @@ class Reader {
   bool characterWord(std::string_view w, int p, bool has) {
     CharFormat& chr = state().chr;
     const bool on = !has || p != 0;
-    if (w == "plain")
-      chr = CharFormat{doc_.defaultFont};
-    else if (w == "f")
+    if (w == "plain") {
+      const Style* style = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, state().style);
+      chr = style != nullptr ? style->chr : CharFormat{doc_.defaultFont};
+      state().charShading = 0;
+      state().charPattern = state().charFill = kAutoColor;
+    } else if (w == "f")
       chr.font = p;
     else if (w == "fs")
       chr.halfPoints = std::clamp(has ? p : 24, 2, kMaxHalfPoints);
@@ -354,12 +377,156 @@ class Reader {
       chr.bold = on;
     else if (w == "i")
       chr.italic = on;
-    else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth")
-      chr.underline = on;
-    else if (w == "ulnone")
-      chr.underline = false;
+    else if (w.substr(0, 2) == "ul")
+      return underlineWord(w.substr(2), on);
+    else if (w == "cf")
+      chr.color = doc_.color(p, kAutoColor);
+    else if (w == "cb" || w == "highlight")
+      chr.background = doc_.color(p, kAutoColor);
+    else if (w == "chcbpat" || w == "chcfpat" || w == "chshdng")
+      charShading(w, p);
+    else
+      return effectWord(w, p, has);
+    return true;
+  }
+
+  bool underlineWord(std::string_view kind, bool on) {
+    static constexpr std::pair<std::string_view, Underline> kKinds[] = {
+        {"", kUnderlineSingle},        {"d", kUnderlineDotted},        {"dash", kUnderlineDashed},
+        {"dashd", kUnderlineDashed},   {"dashdd", kUnderlineDashed},   {"ldash", kUnderlineDashed},
+        {"db", kUnderlineDouble},      {"w", kUnderlineWords},         {"th", kUnderlineThick},
+        {"thd", kUnderlineThick},      {"thdash", kUnderlineThick},    {"thdashd", kUnderlineThick},
+        {"thdashdd", kUnderlineThick}, {"thldash", kUnderlineThick},   {"wave", kUnderlineSingle},
+        {"hwave", kUnderlineThick},    {"uldbwave", kUnderlineDouble}, {"none", kUnderlineNone}};
+    for (const auto& [name, style] : kKinds) {
+      if (name != kind) continue;
+      state().chr.underline = on ? style : kUnderlineNone;
+      return true;
+    }
+    return false;
+  }
+
+  void charShading(std::string_view w, int p) {
+    GroupState& s = state();
+    if (w == "chcbpat")
+      s.charFill = doc_.color(p, kAutoColor);
+    else if (w == "chcfpat")
+      s.charPattern = doc_.color(p, kAutoColor);
+    else
+      s.charShading = std::clamp(p, 0, 10000);
+    if (s.charShading == 0) {
+      s.chr.background = s.charFill;
+      return;
+    }
+    const Rgb front = s.charPattern == kAutoColor ? kBlack : s.charPattern;
+    const Rgb back = s.charFill == kAutoColor ? 0xFFFFFF : s.charFill;
+    Rgb mixed = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const auto f = static_cast<int>((front >> shift) & 0xFF), b = static_cast<int>((back >> shift) & 0xFF);
+      mixed |= static_cast<Rgb>((f * s.charShading + b * (10000 - s.charShading) + 5000) / 10000) << shift;
+    }
+    s.chr.background = mixed;
+  }
+
+  bool effectWord(std::string_view w, int p, bool has) {
+    CharFormat& chr = state().chr;
+    const bool on = !has || p != 0;
+    if (w == "super" || w == "sub") {
+      chr.script = w == "super" ? Script::Super : Script::Sub;
+      chr.raise = 0;
+    } else if (w == "nosupersub") {
+      chr.script = Script::Normal;
+      chr.raise = 0;
+    } else if (w == "up" || w == "dn") {
+      const int amount = std::clamp(has ? p : 6, -kMaxRaise, kMaxRaise);
+      chr.raise = static_cast<int16_t>(w == "up" ? amount : -amount);
+      chr.script = Script::Normal;
+    } else if (w == "strike")
+      chr.strike = on ? Strike::Single : Strike::None;
+    else if (w == "striked")
+      chr.strike = on ? Strike::Double : Strike::None;
+    else if (w == "caps")
+      chr.caps = on ? Caps::All : Caps::None;
+    else if (w == "scaps")
+      chr.caps = on ? Caps::Small : Caps::None;
+    else if (w == "expnd")
+      chr.expand = static_cast<int16_t>(std::clamp(p, -kMaxExpand / 5, kMaxExpand / 5) * 5);
+    else if (w == "expndtw")
+      chr.expand = static_cast<int16_t>(std::clamp(p, -kMaxExpand, kMaxExpand));
+    else if (w == "v")
+      chr.hidden = on;
     else
       return false;
+    return true;
+  }
+
+  // --- style sheet -----------------------------------------------------------
+
+  // An entry's words are kept for resolving once the whole sheet is known; an entry
+  // that names no style is the Normal paragraph style.
+  void beginStyle() {
+    state().destination = Destination::StyleEntry;
+    style_ = Style{};
+  }
+
+  void styleEntryWord(const Token& token, bool starred) {
+    const std::string_view w = token.word;
+    if (w == "s" || w == "cs" || w == "ts") {
+      style_.kind = w == "s" ? StyleKind::Paragraph : w == "cs" ? StyleKind::Character : StyleKind::Table;
+      style_.number = token.param;
+    } else if (w == "sbasedon") {
+      style_.basedOn = token.param;
+    } else if (starred) {
+      state().destination = Destination::Skip;
+    } else if (style_.words.size() < 1024) {
+      style_.words.push_back(StyleWord{std::string(w), token.param, token.hasParam});
+    }
+  }
+
+  void resolveStyles() {
+    styles_.resolve(CharFormat{doc_.defaultFont},
+                    [this](const std::vector<StyleWord>& words, CharFormat& chr, ParaFormat& para) {
+                      GroupState replay;
+                      replay.chr = chr;
+                      replay.para = para;
+                      stack_.push_back(replay);
+                      replaying_ = true;
+                      resetPendingTab();
+                      for (const StyleWord& word : words)
+                        if (!characterWord(word.word, word.param, word.hasParam))
+                          paragraphWord(word.word, word.param);
+                      resetPendingTab();
+                      replaying_ = false;
+                      chr = state().chr;
+                      para = state().para;
+                      stack_.pop_back();
+                    });
+  }
+
+  // \s gives the paragraph its style's formats, to which the words after it add;
+  // \cs and \yts add the fields their style sets.
+  bool styleWord(std::string_view w, int p) {
+    GroupState& s = state();
+    if (w == "s") {
+      s.style = p;
+      if (const Style* style = styles_.find(StyleKind::Paragraph, p)) {
+        s.para = style->para;
+        s.chr = style->chr;
+      }
+    } else if (w == "cs") {
+      if (const Style* style = styles_.find(StyleKind::Character, p)) StyleSheet::applyFields(*style, s.chr);
+    } else if (w == "yts") {
+      // Over the paragraph's style, under what the paragraph says itself.
+      if (const Style* style = styles_.find(StyleKind::Table, p)) {
+        const Style* own = styles_.find(StyleKind::Paragraph, s.style);
+        const CharFormat plainChar{doc_.defaultFont};
+        const ParaFormat plainPara;
+        StyleSheet::applyFields(*style, s.chr, own != nullptr ? &own->chr : &plainChar);
+        StyleSheet::applyFields(*style, s.para, own != nullptr ? &own->para : &plainPara);
+      }
+    } else {
+      return false;
+    }
     return true;
   }
 
@@ -367,7 +534,10 @@ class Reader {
     GroupState& s = state();
     ParaFormat& para = s.para;
     if (w == "pard") {
-      para = ParaFormat{};
+      // A paragraph that names no style is in the Normal style.
+      const Style* normal = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, 0);
+      para = normal != nullptr ? normal->para : ParaFormat{};
+      if (!replaying_) s.style = 0;
       if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
       s.inTable = false;
       s.nesting = 0;
@@ -391,6 +561,10 @@ class Reader {
       para.spaceBefore = std::clamp(p, 0, kMaxLength);
     else if (w == "sa")
       para.spaceAfter = std::clamp(p, 0, kMaxLength);
+    else if (w == "sl")
+      para.lineSpacing = clampLength(p);
+    else if (w == "slmult")
+      para.lineMultiple = p != 0;
     else if (w == "keep")
       para.keep = true;
     else if (w == "keepn")
@@ -774,6 +948,9 @@ class Reader {
 
   Document& doc_;
   std::array<StoryBuilder, 3> stories_;
+  StyleSheet styles_;
+  Style style_;             // the style sheet entry being read
+  bool replaying_ = false;  // applying a style entry's words
   std::vector<GroupState> stack_;
   std::array<std::array<std::shared_ptr<RowDef>, kMaxTableNesting + 1>, 3> rowDefs_{};
   int defLevel_ = 1;

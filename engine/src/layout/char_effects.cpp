@@ -1,0 +1,148 @@
+#include "layout/char_effects.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cmath>
+
+namespace quillo::engine {
+namespace {
+
+constexpr float kSmallCapsScale = 0.8f;
+constexpr float kStrikeHeight = 0.28f;  // of the size, about half the height of a lower-case x
+constexpr float kDoubleRule = 0.6f;     // of one rule's thickness: two rules each thinner
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
+
+struct Rule {
+  float y = 0, width = 0;
+  RuleStyle style = RuleStyle::Solid;
+};
+
+// The glyph's underline: position and thickness as its face says.
+void underlineRules(const DecoratedGlyph& g, float baseline, LayoutContext& context,
+                    std::vector<Rule>& rules) {
+  const FaceMetrics& m = context.fonts().metrics(g.face);
+  const float scale = static_cast<float>(sizeInTwips(*g.format) / m.unitsPerEm);
+  const float y = baseline + static_cast<float>(m.underlinePosition) * scale;
+  const float thickness = std::max(1.0f, static_cast<float>(m.underlineThickness) * scale);
+  switch (g.format->underline) {
+    case kUnderlineDouble:
+      rules.push_back({y, thickness * kDoubleRule});
+      rules.push_back({y + 1.5f * thickness, thickness * kDoubleRule});
+      break;
+    case kUnderlineThick:
+      rules.push_back({y + thickness / 2, 2 * thickness});
+      break;
+    case kUnderlineDotted:
+      rules.push_back({y, thickness, RuleStyle::Dotted});
+      break;
+    case kUnderlineDashed:
+      rules.push_back({y, thickness, RuleStyle::Dashed});
+      break;
+    default:
+      rules.push_back({y, thickness});
+      break;
+  }
+}
+
+void strikeRules(const DecoratedGlyph& g, float baseline, LayoutContext& context, std::vector<Rule>& rules) {
+  const FaceMetrics& m = context.fonts().metrics(g.face);
+  const float thickness = std::max(1.0f, static_cast<float>(m.underlineThickness * g.size / m.unitsPerEm));
+  const float y = baseline - baselineRise(*g.format) - kStrikeHeight * g.size;
+  if (g.format->strike == Strike::Double) {
+    rules.push_back({y - 0.75f * thickness, thickness * kDoubleRule});
+    rules.push_back({y + 0.75f * thickness, thickness * kDoubleRule});
+  } else {
+    rules.push_back({y, thickness});
+  }
+}
+
+// Runs of glyphs [i, j) that share what `same` compares and that `marked` selects,
+// without trailing spaces, each handed to `draw` with its first glyph.
+template <typename Marked, typename Same, typename Draw>
+void forEachSpan(const std::vector<DecoratedGlyph>& line, std::size_t last, Marked marked, Same same,
+                 Draw draw) {
+  std::size_t i = 0;
+  while (i < last) {
+    if (!marked(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < last && marked(line[j]) && same(line[i], line[j])) ++j;
+    std::size_t inkLast = j;
+    while (inkLast > i && isSpace(line[inkLast - 1].c)) --inkLast;
+    if (inkLast > i) draw(line[i], line[i].x, line[inkLast - 1].x + line[inkLast - 1].width);
+    i = j;
+  }
+}
+
+}  // namespace
+
+char32_t capital(char32_t c, const CharFormat& format, float& size) {
+  const auto upper = static_cast<char32_t>(QChar::toUpper(static_cast<char32_t>(c)));
+  if (format.caps == Caps::Small && upper != c) size *= kSmallCapsScale;
+  return upper;
+}
+
+void drawDecorations(const std::vector<DecoratedGlyph>& line, float baseline, float height,
+                     LayoutContext& context, Fragment& out) {
+  std::size_t last = line.size();
+  while (last > 0 && (isSpace(line[last - 1].c) || line[last - 1].c < 0x20)) --last;
+  const auto ink = [](const DecoratedGlyph& g) { return g.c >= 0x20; };
+
+  forEachSpan(
+      line, last, [](const DecoratedGlyph& g) { return g.format->background != kAutoColor; },
+      [](const DecoratedGlyph& a, const DecoratedGlyph& b) {
+        return a.format->background == b.format->background;
+      },
+      [&](const DecoratedGlyph& g, float x1, float x2) {
+        out.fills.push_back({x1, 0, x2 - x1, height, g.format->background});
+      });
+
+  std::vector<Rule> rules;
+  forEachSpan(
+      line, last,
+      [&](const DecoratedGlyph& g) {
+        return ink(g) && g.format->underline != kUnderlineNone &&
+               !(g.format->underline == kUnderlineWords && isSpace(g.c));
+      },
+      [](const DecoratedGlyph& a, const DecoratedGlyph& b) {
+        return a.format->underline == b.format->underline && textColor(*a.format) == textColor(*b.format);
+      },
+      [&](const DecoratedGlyph& g, float x1, float x2) {
+        rules.clear();
+        underlineRules(g, baseline, context, rules);
+        for (const Rule& r : rules)
+          out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
+      });
+
+  forEachSpan(
+      line, last, [&](const DecoratedGlyph& g) { return ink(g) && g.format->strike != Strike::None; },
+      [](const DecoratedGlyph& a, const DecoratedGlyph& b) {
+        return a.format->strike == b.format->strike && textColor(*a.format) == textColor(*b.format) &&
+               baselineRise(*a.format) == baselineRise(*b.format) && a.size == b.size;
+      },
+      [&](const DecoratedGlyph& g, float x1, float x2) {
+        rules.clear();
+        strikeRules(g, baseline, context, rules);
+        for (const Rule& r : rules)
+          out.rules.push_back({x1, r.y, x2, r.y, r.width, textColor(*g.format), r.style});
+      });
+}
+
+LineMetrics spacedLine(const LineMetrics& natural, const ParaFormat& format) {
+  const int spacing = format.lineSpacing;
+  const int height = natural.ascent + natural.descent;
+  int target = height;
+  if (format.lineMultiple) {
+    if (spacing > 0) target = static_cast<int>(std::lround(static_cast<double>(height) * spacing / 240.0));
+  } else if (spacing > 0) {
+    target = std::max(height, spacing);
+  } else if (spacing < 0) {
+    target = -spacing;
+  }
+  return LineMetrics{natural.ascent + target - height, natural.descent};
+}
+
+}  // namespace quillo::engine
