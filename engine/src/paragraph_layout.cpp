@@ -458,6 +458,14 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
     pieces.back().runs.push_back(&run);
     pieces.back().texts.push_back(text);
   }
+  if (!paragraph.label.empty()) {
+    // The label goes on the first line that shows text: a leading page break moves it on.
+    Piece& first = pieces.size() > 1 && pieces[0].empty() ? pieces[1] : pieces[0];
+    for (auto it = paragraph.label.rbegin(); it != paragraph.label.rend(); ++it) {
+      first.runs.insert(first.runs.begin(), &*it);
+      first.texts.insert(first.texts.begin(), it->text);
+    }
+  }
   return pieces;
 }
 

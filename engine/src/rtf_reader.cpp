@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "codepages.h"
+#include "lists.h"
 #include "story_builder.h"
 #include "symbol_fonts.h"
 #include "tokenizer.h"
@@ -16,7 +18,20 @@
 namespace quillo::engine {
 namespace {
 
-enum class Destination { Text, FontTable, ColorTable, NestTableProps, Skip };
+enum class Destination {
+  Text,
+  FontTable,
+  FontAlt,
+  FontPanose,
+  ColorTable,
+  NestTableProps,
+  ListTable,
+  LevelText,
+  LevelNumbers,
+  ListOverrideTable,
+  ListText,
+  Skip
+};
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 enum class BorderSide { None, Left, Top, Right, Bottom };
 
@@ -28,6 +43,8 @@ constexpr std::size_t kMaxColors = 4096;
 constexpr std::size_t kMaxCells = 10000;
 constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
 constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
+constexpr std::size_t kMaxListText = 256;     // bytes of a \listtext label
+constexpr int kMaxListNumber = 0x7FFF;        // \ls, as Word numbers list overrides
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
@@ -39,6 +56,8 @@ struct GroupState {
   bool inTable = false;
   int nesting = 0;  // \itap
   int unicodeSkip = 1;
+  bool leftIndentSet = false;  // a list level's indents apply where the paragraph sets none
+  bool firstIndentSet = false;
 };
 
 bool isSkippedDestination(std::string_view word) {
@@ -113,6 +132,8 @@ class Reader {
     stack_.pop_back();
     if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
       fontIndex_ = -1;
+    if (closing.destination == Destination::ListTable && state().destination != Destination::ListTable)
+      lists_.finish(doc_, codePage_);
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
@@ -138,6 +159,27 @@ class Reader {
       case Destination::ColorTable:
         if (b == ';') endColor();
         break;
+      case Destination::FontAlt:
+        if (fontIndex_ >= 0 && b != ';') {
+          std::string& alt = doc_.fonts[static_cast<std::size_t>(fontIndex_)].altFamily;
+          if (alt.size() < 256) appendUtf8(alt, decodeByte(codePage_, b));
+        }
+        break;
+      case Destination::FontPanose:
+        if (fontIndex_ >= 0 && std::isxdigit(b) != 0) {
+          std::string& panose = doc_.fonts[static_cast<std::size_t>(fontIndex_)].panose;
+          if (panose.size() < 20) panose.push_back(static_cast<char>(b));
+        }
+        break;
+      case Destination::LevelText:
+        lists_.levelTextByte(b);
+        break;
+      case Destination::LevelNumbers:
+        lists_.levelNumbersByte(b);
+        break;
+      case Destination::ListText:
+        character(decode(b));
+        break;
       default:
         break;
     }
@@ -158,7 +200,10 @@ class Reader {
   }
 
   void character(char32_t c) {
-    if (state().destination != Destination::Text) return;
+    if (state().destination != Destination::Text) {
+      otherCharacter(c);
+      return;
+    }
     if (c == 0) return;
     Paragraph& para = story().paragraph();
     if (para.runs.empty() || !(para.runs.back().format == state().chr)) {
@@ -166,6 +211,21 @@ class Reader {
     }
     appendUtf8(para.runs.back().text, c);
     story().noteText(c != U' ' && c != kPageBreakChar);
+  }
+
+  // A character of a list label as written (\listtext, \pntext) or of a level's text.
+  void otherCharacter(char32_t c) {
+    if (state().destination == Destination::LevelText) {
+      lists_.levelTextChar(c);
+    } else if (state().destination == Destination::ListText && c != 0) {
+      if (c == kPageBreakChar || c == kLineBreakChar) c = U' ';
+      if (listText_.empty() || !(listText_.back().format == state().chr))
+        listText_.push_back(Run{state().chr, {}});
+      if (listTextSize_ < kMaxListText) {
+        appendUtf8(listText_.back().text, c);
+        ++listTextSize_;
+      }
+    }
   }
 
   void fontNameByte(unsigned char b) {
@@ -205,10 +265,11 @@ class Reader {
     const std::string_view w = token.word;
     skipCount_ = 0;
     if (starred) {
-      state().destination = w == "nesttableprops" ? Destination::NestTableProps : Destination::Skip;
+      state().destination = starredDestination(w);
       return;
     }
     if (state().destination == Destination::Skip) return;
+    if (listWord(token)) return;
     if (state().destination == Destination::FontTable) {
       fontTableWord(token);
       return;
@@ -227,6 +288,59 @@ class Reader {
     specialWord(w, p, has);
   }
 
+  Destination starredDestination(std::string_view w) const {
+    const Destination current = stack_.back().destination;
+    if (w == "nesttableprops") return Destination::NestTableProps;
+    if (w == "listtable") return Destination::ListTable;
+    if (w == "listoverridetable") return Destination::ListOverrideTable;
+    if (current == Destination::FontTable && w == "falt") return Destination::FontAlt;
+    if (current == Destination::FontTable && w == "panose") return Destination::FontPanose;
+    return Destination::Skip;
+  }
+
+  // Words of the list tables; false for a word of the text.
+  bool listWord(const Token& token) {
+    const std::string_view w = token.word;
+    switch (state().destination) {
+      case Destination::ListTable:
+        if (w == "list")
+          lists_.beginList();
+        else if (w == "listlevel")
+          lists_.beginLevel();
+        else if (w == "leveltext")
+          state().destination = Destination::LevelText;
+        else if (w == "levelnumbers")
+          state().destination = Destination::LevelNumbers;
+        else if (w == "listname")
+          state().destination = Destination::Skip;
+        else
+          lists_.listWord(w, token.param, token.hasParam);
+        return true;
+      case Destination::LevelText:
+        if (w == "u")
+          unicode(token.param);
+        else if (w == "uc")
+          state().unicodeSkip = std::clamp(token.hasParam ? token.param : 1, 0, 10);
+        return true;
+      case Destination::ListOverrideTable:
+        if (w == "listoverride")
+          lists_.beginOverride();
+        else if (w == "lfolevel")
+          lists_.beginOverrideLevel();
+        else if (w == "leveltext" || w == "levelnumbers" || w == "listname")
+          state().destination = Destination::Skip;
+        else
+          lists_.overrideWord(w, token.param);
+        return true;
+      case Destination::LevelNumbers:
+      case Destination::FontAlt:
+      case Destination::FontPanose:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool destinationWord(std::string_view w) {
     if (w == "fonttbl") {
       state().destination = Destination::FontTable;
@@ -239,6 +353,12 @@ class Reader {
       enterStory(Story::Footer);
     } else if (w == "nesttableprops") {
       state().destination = Destination::NestTableProps;
+    } else if (w == "listtable") {
+      state().destination = Destination::ListTable;
+    } else if (w == "listoverridetable") {
+      state().destination = Destination::ListOverrideTable;
+    } else if (w == "listtext" || w == "pntext") {
+      state().destination = Destination::ListText;
     } else if (isSkippedDestination(w)) {
       state().destination = Destination::Skip;
     } else {
@@ -258,12 +378,21 @@ class Reader {
   void fontTableWord(const Token& token) {
     if (token.word == "f" && token.hasParam) {
       if (doc_.fonts.size() >= kMaxFonts) return;
-      doc_.fonts.push_back(FontEntry{token.param, {}, 1});
+      doc_.fonts.emplace_back().number = token.param;
       fontIndex_ = static_cast<int>(doc_.fonts.size()) - 1;
       cachedFont_ = -1;
     } else if (token.word == "fcharset" && fontIndex_ >= 0) {
       doc_.fonts[static_cast<std::size_t>(fontIndex_)].charset = token.param;
       cachedFont_ = -1;
+    } else if (token.word == "fprq" && fontIndex_ >= 0) {
+      doc_.fonts[static_cast<std::size_t>(fontIndex_)].pitch = std::clamp(token.param, 0, 2);
+    } else if (fontIndex_ >= 0) {
+      static constexpr std::pair<std::string_view, FontClass> kClasses[] = {
+          {"fnil", FontClass::Nil},       {"froman", FontClass::Roman},   {"fswiss", FontClass::Swiss},
+          {"fmodern", FontClass::Modern}, {"fscript", FontClass::Script}, {"fdecor", FontClass::Decor},
+          {"ftech", FontClass::Tech},     {"fbidi", FontClass::Bidi}};
+      for (const auto& [word, fontClass] : kClasses)
+        if (token.word == word) doc_.fonts[static_cast<std::size_t>(fontIndex_)].fontClass = fontClass;
     }
   }
 
@@ -347,6 +476,8 @@ class Reader {
     ParaFormat& para = s.para;
     if (w == "pard") {
       para = ParaFormat{};
+      s.leftIndentSet = false;
+      s.firstIndentSet = false;
       s.inTable = false;
       s.nesting = 0;
       tabKind_ = TabKind::Left;
@@ -359,12 +490,18 @@ class Reader {
       para.alignment = Alignment::Right;
     else if (w == "qj")
       para.alignment = Alignment::Justify;
-    else if (w == "li" || w == "lin")
+    else if (w == "li" || w == "lin") {
       para.leftIndent = clampLength(p);
-    else if (w == "ri" || w == "rin")
+      s.leftIndentSet = true;
+    } else if (w == "ri" || w == "rin")
       para.rightIndent = clampLength(p);
-    else if (w == "fi")
+    else if (w == "fi") {
       para.firstIndent = clampLength(p);
+      s.firstIndentSet = true;
+    } else if (w == "ls")
+      para.list = std::clamp(p, 0, kMaxListNumber);
+    else if (w == "ilvl")
+      para.listLevel = std::clamp(p, 0, kListLevels - 1);
     else if (w == "sb")
       para.spaceBefore = std::clamp(p, 0, kMaxLength);
     else if (w == "sa")
@@ -558,9 +695,32 @@ class Reader {
     para.markFormat = state().chr;
   }
 
+  // The label of a list paragraph: computed from the list table where the paragraph's
+  // list is defined there, else the text the writer put in \listtext or \pntext.
+  void labelParagraph() {
+    Paragraph& para = story().paragraph();
+    const int level = para.format.listLevel;
+    if (para.format.list > 0 &&
+        lists_.label(static_cast<int>(state().story), para.format, para.markFormat, doc_, para.label)) {
+      const ListLevel* def = lists_.level(para.format.list, level);
+      if (def->leftIndent && !state().leftIndentSet) para.format.leftIndent = *def->leftIndent;
+      if (def->firstIndent && !state().firstIndentSet) para.format.firstIndent = *def->firstIndent;
+      if (def->tab && def->follow == LevelFollow::Tab &&
+          std::none_of(para.format.tabs.begin(), para.format.tabs.end(),
+                       [&](const TabStop& t) { return t.position == *def->tab; }) &&
+          para.format.tabs.size() < kMaxTabStops)
+        para.format.tabs.push_back(TabStop{*def->tab, TabKind::Left, TabLeader::None});
+    } else if (!listText_.empty()) {
+      para.label = std::move(listText_);
+    }
+    listText_.clear();
+    listTextSize_ = 0;
+  }
+
   void endParagraph() {
     if (state().destination != Destination::Text) return;
     capturePara();
+    labelParagraph();
     story().endParagraph(paragraphLevel());
   }
 
@@ -568,6 +728,7 @@ class Reader {
     if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
       return;
     capturePara();
+    labelParagraph();
     story().endCell(level);
   }
 
@@ -575,12 +736,17 @@ class Reader {
     if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
       return;
     capturePara();
+    listText_.clear();
+    listTextSize_ = 0;
     std::shared_ptr<RowDef>& def = rowDefSlot(level);
     if (!def) def = std::make_shared<RowDef>();  // a row with no definition gets an empty one
     story().endRow(level, def);
   }
 
   Document& doc_;
+  ListTable lists_;
+  std::vector<Run> listText_;  // of the paragraph being read
+  std::size_t listTextSize_ = 0;
   std::array<StoryBuilder, 3> stories_;
   std::vector<GroupState> stack_;
   std::array<std::array<std::shared_ptr<RowDef>, kMaxTableNesting + 1>, 3> rowDefs_{};

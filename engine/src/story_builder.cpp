@@ -24,6 +24,7 @@ void StoryBuilder::noteText(bool visible) {
 
 void StoryBuilder::resetParagraph() {
   paragraph_.runs.clear();
+  paragraph_.label.clear();
   hasText_ = false;
   hasVisibleText_ = false;
 }
@@ -78,6 +79,7 @@ void StoryBuilder::endParagraph(int level) {
   block.paragraph->format = paragraph_.format;
   block.paragraph->markFormat = paragraph_.markFormat;
   block.paragraph->runs = std::move(paragraph_.runs);
+  block.paragraph->label = std::move(paragraph_.label);
   trimLongRuns(block.paragraph->runs);
   containerFor(level).push_back(std::move(block));
   resetParagraph();

@@ -20,10 +20,17 @@ inline constexpr char32_t kTabChar = U'\t';
 inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
 
+// \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi
+enum class FontClass { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
+
 struct FontEntry {
   int number = 0;      // the \fN of the font table
   std::string family;  // UTF-8
   int charset = 1;     // \fcharset; 1 means "default"
+  FontClass fontClass = FontClass::Nil;
+  int pitch = 0;          // \fprq: 0 default, 1 fixed, 2 variable
+  std::string altFamily;  // \falt: the family to use where `family` is missing
+  std::string panose;     // \panose: ten bytes as twenty hex digits
 };
 
 struct CharFormat {
@@ -63,11 +70,16 @@ struct ParaFormat {
   // page; on unless a paragraph says \nowidctlpar.
   bool widowControl = true;
   std::vector<TabStop> tabs;
+  int list = 0;       // \ls: the list override numbering the paragraph; 0 for none
+  int listLevel = 0;  // \ilvl
 };
 
 struct Paragraph {
   ParaFormat format;
   std::vector<Run> runs;
+  // A list paragraph's number or bullet with what follows it (a tab or a space), drawn
+  // at the first line's start before the runs.
+  std::vector<Run> label;
   CharFormat markFormat;  // format of the paragraph mark: height of an empty line
 };
 
