@@ -180,7 +180,11 @@ void ListTable::finish(const Document& doc, int codePage) {
       const SymbolFont symbol =
           font != nullptr && font->charset == 2 ? symbolFontFor(font->family) : SymbolFont::None;
       const int fontCodePage = codePageForCharset(font != nullptr ? font->charset : 1, codePage);
-      const auto length = std::min<std::size_t>(level.rawText[0] & 0xFF, level.rawText.size() - 1);
+      // A length beyond the text leaves out the ';' that ends it.
+      std::size_t available = level.rawText.size() - 1;
+      if (available > 0 && (level.rawText[0] & 0xFF) >= available && level.rawText.back() == markByte(';'))
+        --available;
+      const auto length = std::min<std::size_t>(level.rawText[0] & 0xFF, available);
       level.text.clear();
       level.placeholder.clear();
       for (std::size_t i = 1; i <= length; ++i) {
@@ -255,7 +259,7 @@ bool ListTable::label(int story, const ParaFormat& para, const CharFormat& mark,
     const auto k = static_cast<std::size_t>(level.text[i]);
     const int value = counters.seen[k] ? counters.value[k] : startOf(k);
     int format = k < list->levels.size() ? list->levels[k].numberFormat : 0;
-    if (level.legal && k != current && format != 255) format = 0;
+    if (level.legal && format != 255) format = 0;
     text += formatListNumber(format, value);
   }
   if (level.follow == LevelFollow::Tab)

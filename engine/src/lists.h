@@ -22,7 +22,7 @@ struct ListLevel {
   int numberFormat = 0;  // \levelnfc
   int startAt = 1;
   bool noRestart = false;
-  bool legal = false;  // numbers of the levels above shown as decimals
+  bool legal = false;  // every number of the label shown as a decimal
   LevelFollow follow = LevelFollow::Tab;
   // \leveltext as written: the length, then characters; bytes are decoded with the
   // level's font once the table is complete. Bytes keep bit 31 set until then.
