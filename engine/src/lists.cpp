@@ -99,6 +99,8 @@ bool ListTable::listWord(std::string_view w, int p, bool has) {
   const int on = !has || p != 0 ? 1 : 0;
   if (w == "levelnfc" || w == "levelnfcn")
     level->numberFormat = p;
+  else if (w == "leveljc" || w == "leveljcn")
+    level->alignment = p == 1 ? Alignment::Center : p == 2 ? Alignment::Right : Alignment::Left;
   else if (w == "levelstartat")
     level->startAt = std::clamp(p, 0, kMaxStart);
   else if (w == "levelnorestart")

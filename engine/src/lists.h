@@ -24,6 +24,7 @@ struct ListLevel {
   bool noRestart = false;
   bool legal = false;  // every number of the label shown as a decimal
   LevelFollow follow = LevelFollow::Tab;
+  Alignment alignment = Alignment::Left;  // \leveljc
   // \leveltext as written: the length, then characters; bytes are decoded with the
   // level's font once the table is complete. Bytes keep bit 31 set until then.
   std::vector<char32_t> rawText;

@@ -703,6 +703,7 @@ class Reader {
     if (para.format.list > 0 &&
         lists_.label(static_cast<int>(state().story), para.format, para.markFormat, doc_, para.label)) {
       const ListLevel* def = lists_.level(para.format.list, level);
+      para.labelAlignment = def->alignment;
       if (def->leftIndent && !state().leftIndentSet) para.format.leftIndent = *def->leftIndent;
       if (def->firstIndent && !state().firstIndentSet) para.format.firstIndent = *def->firstIndent;
       if (def->tab && def->follow == LevelFollow::Tab &&

@@ -126,6 +126,37 @@ TEST(ListTest, LabelSitsWhereTheSameTextTypedByHandWould) {
   }
 }
 
+// \leveljc: a right label ends at the first line's start, a centred one is centred
+// there; the text still starts at the hanging indent.
+TEST(ListTest, RightAndCentredLabelsAlignOnTheFirstLineStart) {
+  for (const int jc : {0, 1, 2}) {
+    const std::string tables = R"({\*\listtable{\list{\listlevel\levelnfc1\leveljc)" + std::to_string(jc) +
+                               R"({\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}\listid1}})"
+                               R"({\*\listoverridetable{\listoverride\listid1\ls1}})";
+    Laid list;
+    layOut(document(item(1, 0, "One") + item(1, 0, "Two") + item(1, 0, "Three") + item(1, 0, "Four"), tables),
+           list);
+    const auto lines = drawnLines(list, 0);
+    ASSERT_EQ(lines.size(), 4u);
+    const char* numerals[] = {"I.", "II.", "III.", "IV."};
+    const char* words[] = {"One", "Two", "Three", "Four"};
+    for (std::size_t i = 0; i < 4; ++i) {
+      Laid typed, alone;
+      layOut(document(std::string("\\pard\\fi-360\\li720 ") + numerals[i] + "\\tab " + words[i] + "\\par"),
+             typed);
+      layOut(document(std::string("\\pard ") + numerals[i] + "\\par"), alone);
+      const auto line = drawnLines(typed, 0).at(0);
+      const auto label = drawnLines(alone, 0).at(0);
+      const float overhang = jc == 2   ? label.right - label.left
+                             : jc == 1 ? (label.right - label.left) / 2
+                                       : 0;
+      EXPECT_EQ(lines[i].text, line.text) << jc;
+      EXPECT_NEAR(lines[i].left, line.left - overhang, 0.5) << jc << " " << numerals[i];
+      EXPECT_NEAR(lines[i].right, line.right, 0.5) << jc << " " << numerals[i];  // the text at the indent
+    }
+  }
+}
+
 // \listtext and \pntext hold the label as the writer computed it: drawn where no list
 // table defines the paragraph's list, left out where the label is computed.
 TEST(ListTest, WrittenLabelIsDrawnOnlyWhereNoListDefinesIt) {

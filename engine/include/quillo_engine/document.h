@@ -80,6 +80,8 @@ struct Paragraph {
   // A list paragraph's number or bullet with what follows it (a tab or a space), drawn
   // at the first line's start before the runs.
   std::vector<Run> label;
+  // Left: the label starts at the first line's start; Right: it ends there; Center.
+  Alignment labelAlignment = Alignment::Left;
   CharFormat markFormat;  // format of the paragraph mark: height of an empty line
 };
 
