@@ -156,6 +156,7 @@ void ListTable::beginOverride() {
 void ListTable::beginOverrideLevel() {
   if (overrides_.empty()) return;
   overrideLevel_ = std::min(overrideLevel_ + 1, kListLevels);
+  overrideStartAt_ = false;
 }
 
 bool ListTable::overrideWord(std::string_view w, int p) {
@@ -167,7 +168,9 @@ bool ListTable::overrideWord(std::string_view w, int p) {
     o.number = p;
   else if (w == "ilvl" && overrideLevel_ >= 0)
     overrideLevel_ = std::clamp(p, 0, kListLevels - 1);
-  else if (w == "levelstartat" && overrideLevel_ >= 0 && overrideLevel_ < kListLevels)
+  else if (w == "listoverridestartat")
+    overrideStartAt_ = true;
+  else if (w == "levelstartat" && overrideStartAt_ && overrideLevel_ >= 0 && overrideLevel_ < kListLevels)
     o.startAt[static_cast<std::size_t>(overrideLevel_)] = std::clamp(p, 0, kMaxStart);
   else
     return false;

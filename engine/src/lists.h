@@ -96,6 +96,7 @@ class ListTable {
   std::vector<ListOverride> overrides_;
   bool inLevel_ = false;
   int overrideLevel_ = -1;
+  bool overrideStartAt_ = false;                         // the override level restarts its numbering
   std::array<std::map<int64_t, Counters>, 3> counters_;  // per story
 };
 

@@ -208,18 +208,21 @@ TEST(ListTest, BrokenListTablesGiveLabelsOrNoneButKeepTheText) {
       R"({\*\listtable{\list)" + levels + R"(\listid1}{\list\listid2}{\list{\listlevel)" +
       R"({\leveltext\'FF;}}\listid3}})" +
       R"({\*\listoverridetable{\listoverride\listid1\ls1}{\listoverride\listid2\ls2})" +
-      R"({\listoverride\listid3\ls3}{\listoverride{\lfolevel\levelstartat-5}\ls4}})";
+      R"({\listoverride\listid3\ls3}{\listoverride{\lfolevel\listoverridestartat\levelstartat-5}\ls4})"
+      R"({\listoverride\listid1{\lfolevel\listoverrideformat{\listlevel\levelstartat7}}\ls5}})";
   Laid laid;
-  layOut(document(item(1, 0, "A") + item(1, 8, "B") + item(2, 0, "C") + item(3, 0, "D") + item(4, 0, "E"),
+  layOut(document(item(1, 0, "A") + item(1, 8, "B") + item(2, 0, "C") + item(3, 0, "D") + item(4, 0, "E") +
+                      item(5, 0, "F"),
                   tables),
          laid);
   const auto lines = drawnLines(laid, 0);
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].text, "111. A");  // placeholders of levels beyond nine show the last level
   EXPECT_EQ(lines[1].text, "111. B");
   EXPECT_EQ(lines[2].text, "C");
   EXPECT_EQ(lines[3].text, "D");
   EXPECT_EQ(lines[4].text, "E");
+  EXPECT_EQ(lines[5].text, "211. F");  // a format override without a restart counts on
 }
 
 std::vector<std::string> words(const QString& text) {
