@@ -61,8 +61,14 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i)
       found.families.emplace_back(reinterpret_cast<const char*>(text));
     if (!found.families.empty()) found.family = found.families.front();
+    // One face of a collection file is no file of its own the PDF writer could embed.
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    const bool collection =
+        found.file.size() > 4 && (found.file.ends_with(".ttc") || found.file.ends_with(".TTC"));
     if (FcPatternGetString(match, FC_FONTFORMAT, 0, &text) == FcResultMatch)
-      found.trueType = std::string_view(reinterpret_cast<const char*>(text)) == "TrueType";
+      found.trueType =
+          std::string_view(reinterpret_cast<const char*>(text)) == "TrueType" && index == 0 && !collection;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &found.slant);
     FcPatternDestroy(match);
