@@ -77,7 +77,9 @@ std::string formatListNumber(int numberFormat, int value) {
 
 void ListTable::beginList() {
   inLevel_ = false;
-  if (lists_.size() < kMaxLists) lists_.emplace_back();
+  if (lists_.size() >= kMaxLists) return;
+  if (!lists_.empty()) closedLists_.emplace(lists_.back().id, lists_.size() - 1);
+  lists_.emplace_back();
 }
 
 void ListTable::beginLevel() {
@@ -150,7 +152,10 @@ void ListTable::levelNumbersByte(unsigned char byte) {
 
 void ListTable::beginOverride() {
   overrideLevel_ = -1;
-  if (overrides_.size() < kMaxLists) overrides_.emplace_back();
+  overrideStartAt_ = false;
+  if (overrides_.size() >= kMaxLists) return;
+  if (!overrides_.empty()) closedOverrides_.emplace(overrides_.back().number, overrides_.size() - 1);
+  overrides_.emplace_back();
 }
 
 void ListTable::beginOverrideLevel() {
@@ -212,16 +217,16 @@ void ListTable::finish(const Document& doc, int codePage) {
   }
 }
 
+// The first definition of a number counts. The last one may still be read, so it is
+// looked up apart from those that are complete.
 const ListOverride* ListTable::findOverride(int ls) const {
-  for (const ListOverride& o : overrides_)
-    if (o.number == ls) return &o;
-  return nullptr;
+  if (auto it = closedOverrides_.find(ls); it != closedOverrides_.end()) return &overrides_[it->second];
+  return !overrides_.empty() && overrides_.back().number == ls ? &overrides_.back() : nullptr;
 }
 
 const ListDef* ListTable::findList(int id) const {
-  for (const ListDef& list : lists_)
-    if (list.id == id) return &list;
-  return nullptr;
+  if (auto it = closedLists_.find(id); it != closedLists_.end()) return &lists_[it->second];
+  return !lists_.empty() && lists_.back().id == id ? &lists_.back() : nullptr;
 }
 
 const ListLevel* ListTable::level(int ls, int level) const {

@@ -94,6 +94,9 @@ class ListTable {
 
   std::vector<ListDef> lists_;
   std::vector<ListOverride> overrides_;
+  // Index by \listid and \ls of all but the last definition, which may still change.
+  std::map<int, std::size_t> closedLists_;
+  std::map<int, std::size_t> closedOverrides_;
   bool inLevel_ = false;
   int overrideLevel_ = -1;
   bool overrideStartAt_ = false;                         // the override level restarts its numbering
