@@ -43,7 +43,7 @@ constexpr std::size_t kMaxColors = 4096;
 constexpr std::size_t kMaxCells = 10000;
 constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
 constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
-constexpr std::size_t kMaxListText = 256;     // bytes of a \listtext label
+constexpr std::size_t kMaxListText = 256;     // characters of a \listtext label
 constexpr int kMaxListNumber = 0x7FFF;        // \ls, as Word numbers list overrides
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
@@ -217,14 +217,12 @@ class Reader {
   void otherCharacter(char32_t c) {
     if (state().destination == Destination::LevelText) {
       lists_.levelTextChar(c);
-    } else if (state().destination == Destination::ListText && c != 0) {
+    } else if (state().destination == Destination::ListText && c != 0 && listTextSize_ < kMaxListText) {
       if (c == kPageBreakChar || c == kLineBreakChar) c = U' ';
       if (listText_.empty() || !(listText_.back().format == state().chr))
         listText_.push_back(Run{state().chr, {}});
-      if (listTextSize_ < kMaxListText) {
-        appendUtf8(listText_.back().text, c);
-        ++listTextSize_;
-      }
+      appendUtf8(listText_.back().text, c);
+      ++listTextSize_;
     }
   }
 

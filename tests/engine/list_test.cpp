@@ -9,6 +9,7 @@
 
 #include "lists.h"
 #include "quillo_engine/engine.h"
+#include "quillo_engine/rtf_reader.h"
 #include "reference_json.h"
 #include "test_support.h"
 
@@ -223,6 +224,17 @@ TEST(ListTest, BrokenListTablesGiveLabelsOrNoneButKeepTheText) {
   EXPECT_EQ(lines[3].text, "D");
   EXPECT_EQ(lines[4].text, "E");
   EXPECT_EQ(lines[5].text, "211. F");  // a format override without a restart counts on
+}
+
+TEST(ListTest, WrittenLabelIsBounded) {
+  std::string label;
+  for (int i = 0; i < 5000; ++i) label += "\\b x\\b0 y";
+  const Document doc = readRtf(document("\\pard{\\listtext " + label + "}Item\\par"));
+  ASSERT_EQ(doc.body.size(), 1u);
+  std::size_t size = 0;
+  for (const auto& run : doc.body[0].paragraph->label) size += run.text.size();
+  EXPECT_EQ(size, 256u);
+  EXPECT_EQ(doc.body[0].paragraph->runs.at(0).text, "Item");
 }
 
 std::vector<std::string> words(const QString& text) {
