@@ -139,6 +139,8 @@ class Reader {
       builder.paragraph().format = closing.para;
       builder.paragraph().markFormat = closing.chr;
       builder.finish(true);
+      listText_.clear();  // a header's label stays in the header
+      listTextSize_ = 0;
     }
   }
 

@@ -173,7 +173,8 @@ TEST(ListTest, WrittenLabelIsDrawnOnlyWhereNoListDefinesIt) {
       {kListTables, "\\pard{\\listtext 9.\\tab}\\ls1\\ilvl0 Item\\par", "1. Item"},
       {kListTables, "\\pard{\\listtext 9.\\tab}\\ls99\\fi-360\\li720 Item\\par", "9. Item"},
       {kListTables, "\\pard{\\pntext 9.\\tab}\\ls1\\ilvl0 Item\\par", "1. Item"},
-      {"", "\\pard{\\listtext 1.\\tab}\\ls1 First\\par\\pard Second\\par", "1. First"}};
+      {"", "\\pard{\\listtext 1.\\tab}\\ls1 First\\par\\pard Second\\par", "1. First"},
+      {"", "{\\header\\pard{\\listtext 7.\\tab}}\\pard First\\par\\pard Second\\par", "First"}};
   for (const Case& c : cases) {
     Laid laid;
     layOut(document(c.body, c.setup), laid);
