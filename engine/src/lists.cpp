@@ -182,7 +182,7 @@ bool ListTable::overrideWord(std::string_view w, int p) {
   return true;
 }
 
-void ListTable::finish(const Document& doc, int codePage) {
+void ListTable::finish(Document& doc, int codePage) {
   for (ListDef& list : lists_) {
     for (ListLevel& level : list.levels) {
       if (level.rawText.empty()) continue;
@@ -213,6 +213,14 @@ void ListTable::finish(const Document& doc, int codePage) {
       }
       level.rawText = {};
       level.numberPositions = {};
+      // A writer that leaves its bullet font out of the font table: the bullet is drawn
+      // as a symbol font's characters are, by the face that draws what fonts lack.
+      if (level.numberFormat == 23 && level.font >= 0 && doc.font(level.font) == nullptr &&
+          doc.fonts.size() < kMaxLists) {
+        FontEntry& entry = doc.fonts.emplace_back();
+        entry.number = level.font;
+        entry.charset = 2;
+      }
     }
   }
 }

@@ -71,8 +71,9 @@ class ListTable {
   void beginOverrideLevel();
   bool overrideWord(std::string_view word, int param);
 
-  // Decodes the level texts once the font table and the list table are known.
-  void finish(const Document& doc, int codePage);
+  // Decodes the level texts once the font table and the list table are known. A
+  // bullet's font missing from the table is added as a symbol font.
+  void finish(Document& doc, int codePage);
   bool empty() const { return lists_.empty(); }
 
   // The label of a paragraph of list override `ls` at `level`, counted in the order of

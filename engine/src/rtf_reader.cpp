@@ -132,8 +132,10 @@ class Reader {
     stack_.pop_back();
     if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
       fontIndex_ = -1;
-    if (closing.destination == Destination::ListTable && state().destination != Destination::ListTable)
+    if (closing.destination == Destination::ListTable && state().destination != Destination::ListTable) {
       lists_.finish(doc_, codePage_);
+      cachedFont_ = -1;
+    }
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;

@@ -158,6 +158,25 @@ TEST(ListTest, RightAndCentredLabelsAlignOnTheFirstLineStart) {
   }
 }
 
+// A writer that leaves the bullet font out of the font table (\f7 here): the bullet is
+// drawn by the face that draws symbol fonts; a number in a missing font (\f8) keeps the
+// paragraph's font.
+TEST(ListTest, BulletInAFontMissingFromTheTableIsDrawnAsASymbol) {
+  const std::string tables =
+      R"({\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}{\levelnumbers;}\f7\fi-283\li425})"
+      R"({\listlevel\levelnfc0{\leveltext\'02\'01.;}{\levelnumbers\'01;}\f8\fi-283\li850}\listid1}})"
+      R"({\*\listoverridetable{\listoverride\listid1\ls1}})";
+  Laid laid;
+  layOut(document(item(1, 0, "Bullet") + item(1, 1, "Number"), tables), laid);
+  const int symbolFace = laid.fonts.fallback(false, false);
+  const int textFace = laid.fonts.resolve("Arial", false, false);
+  ASSERT_NE(symbolFace, textFace);
+  std::vector<int> faces;
+  for (const GlyphRunItem& run : laid.pages.at(0).content.glyphRuns) faces.push_back(run.face);
+  EXPECT_EQ(faces, (std::vector<int>{symbolFace, textFace, textFace}));  // •, Bullet; 1.Number
+  EXPECT_EQ(drawnLines(laid, 0).at(0).text, "\u2022 Bullet");
+}
+
 // \listtext and \pntext hold the label as the writer computed it: drawn where no list
 // table defines the paragraph's list, left out where the label is computed.
 TEST(ListTest, WrittenLabelIsDrawnOnlyWhereNoListDefinesIt) {
