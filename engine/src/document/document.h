@@ -17,10 +17,17 @@ inline constexpr char32_t kTabChar = U'\t';
 inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
 
+// \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi
+enum class FontClass { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
+
 struct FontEntry {
   int number = 0;      // the \fN of the font table
   std::string family;  // UTF-8
   int charset = 1;     // \fcharset; 1 means "default"
+  FontClass fontClass = FontClass::Nil;
+  int pitch = 0;          // \fprq: 0 default, 1 fixed, 2 variable
+  std::string altFamily;  // \falt: the family to use where `family` is missing
+  std::string panose;     // \panose: ten bytes as twenty hex digits
 };
 
 // Unscoped so that a format's underline still reads as "underlined or not".
@@ -89,6 +96,8 @@ struct ParaFormat {
   bool lineMultiple = false;
   std::vector<TabStop> tabs;
   std::shared_ptr<const ParaFrame> frame;  // borders and shading; null for none
+  int list = 0;                            // \ls: the list override numbering the paragraph; 0 for none
+  int listLevel = 0;                       // \ilvl
 };
 
 // \brdrs and the styles drawn like it, \brdrth (twice as thick), \brdrdb (two thin lines
@@ -133,6 +142,11 @@ struct ParaFrame {
 struct Paragraph {
   ParaFormat format;
   std::vector<Run> runs;
+  // A list paragraph's number or bullet with what follows it (a tab or a space), drawn
+  // at the first line's start before the runs.
+  std::vector<Run> label;
+  // Left: the label starts at the first line's start; Right: it ends there; Center.
+  Alignment labelAlignment = Alignment::Left;
   CharFormat markFormat;  // format of the paragraph mark: height of an empty line
 };
 

@@ -8,10 +8,13 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "fonts/font_names.h"
 
 namespace quillo::engine {
 namespace {
@@ -34,7 +37,9 @@ int readUInt16(const QByteArray& table, int offset) {
 
 struct Match {
   std::string file;
-  std::string family;  // the family fontconfig chose
+  std::string family;                 // the family fontconfig chose
+  std::vector<std::string> families;  // every name of that family
+  bool trueType = false;
   int weight = FC_WEIGHT_REGULAR;
   int slant = FC_SLANT_ROMAN;
 };
@@ -53,14 +58,47 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
   if (match != nullptr) {
     if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch)
       found.file = reinterpret_cast<const char*>(text);
-    if (FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch)
-      found.family = reinterpret_cast<const char*>(text);
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i)
+      found.families.emplace_back(reinterpret_cast<const char*>(text));
+    if (!found.families.empty()) found.family = found.families.front();
+    // One face of a collection file is no file of its own the PDF writer could embed.
+    int index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    const bool collection =
+        found.file.size() > 4 && (found.file.ends_with(".ttc") || found.file.ends_with(".TTC"));
+    if (FcPatternGetString(match, FC_FONTFORMAT, 0, &text) == FcResultMatch)
+      found.trueType =
+          std::string_view(reinterpret_cast<const char*>(text)) == "TrueType" && index == 0 && !collection;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &found.slant);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
   return found;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool names(const Match& match, std::string_view family) {
+  return std::any_of(match.families.begin(), match.families.end(),
+                     [&](const std::string& name) { return sameName(name, family); });
+}
+
+const char* familyOfKind(FontKind kind) {
+  switch (kind) {
+    case FontKind::Serif:
+      return "Liberation Serif";
+    case FontKind::Sans:
+      return "Liberation Sans";
+    case FontKind::Mono:
+      return "Liberation Mono";
+    default:
+      return nullptr;
+  }
 }
 
 // A raw font backed by the platform's font database, so that PDF output can embed it;
@@ -100,8 +138,38 @@ struct Face {
 
 struct FontBook::Impl {
   std::vector<std::unique_ptr<Face>> faces;
-  std::map<std::tuple<std::string, bool, bool>, int> byRequest;
+  std::map<std::tuple<std::string, std::string, FontKind, bool, bool>, int> byRequest;
   std::map<std::string, int> byFile;
+  std::vector<std::string> genericFamilies;  // what fontconfig gives for a name it does not know
+
+  // The face of a family that is installed as TrueType, or of its metric-compatible
+  // stand-in; -1 otherwise.
+  int installed(const std::string& name, bool bold, bool italic) {
+    std::string family = baseFamilyName(name);
+    if (std::string standIn = metricCompatibleFamily(family, bold, italic); !standIn.empty())
+      family = std::move(standIn);
+    if (family.empty()) return -1;
+    const Match match = matchFont(family, bold, italic);
+    return match.trueType && names(match, family) ? load(match, family) : -1;
+  }
+
+  // fontconfig's substitute for a missing family where it knows one (a metric alias)
+  // and the hinted kind where it would only give its default face.
+  int substitute(const std::string& name, FontKind kind, bool bold, bool italic) {
+    const std::string base = baseFamilyName(name);
+    const Match match = matchFont(base.empty() ? "sans-serif" : base, bold, italic);
+    if (genericFamilies.empty()) {
+      for (const char* generic : {"sans-serif", "serif", "monospace"})
+        genericFamilies.push_back(matchFont(generic, false, false).family);
+    }
+    const bool generic =
+        std::find(genericFamilies.begin(), genericFamilies.end(), match.family) != genericFamilies.end();
+    if (match.trueType && !generic) return load(match, base);
+    if (const char* family = familyOfKind(kind)) {
+      if (const int id = installed(family, bold, italic); id >= 0) return id;
+    }
+    return match.trueType ? load(match, base) : -1;
+  }
 
   int load(const Match& match, const std::string& family) {
     const std::string& file = match.file;
@@ -198,11 +266,18 @@ std::string baseFamilyName(const std::string& family) {
   return family;
 }
 
-int FontBook::resolve(const std::string& family, bool bold, bool italic) {
-  const auto key = std::make_tuple(family, bold, italic);
+int FontBook::resolve(const std::string& family, bool bold, bool italic, const FontHints& hints) {
+  const auto key = std::make_tuple(family, hints.altFamily, hints.kind, bold, italic);
   if (auto it = impl_->byRequest.find(key); it != impl_->byRequest.end()) return it->second;
-  const std::string base = baseFamilyName(family);
-  int id = impl_->load(matchFont(base.empty() ? "sans-serif" : base, bold, italic), base);
+  int id = impl_->installed(family, bold, italic);
+  if (id < 0 && !hints.altFamily.empty()) id = impl_->installed(hints.altFamily, bold, italic);
+  if (id < 0) id = impl_->substitute(family, hints.kind, bold, italic);
+  if (id < 0) id = impl_->installed(kFallbackFamily, bold, italic);
+  // No TrueType face at all: whatever fontconfig has (the PDF is then written by Qt).
+  if (id < 0) {
+    const std::string base = baseFamilyName(family);
+    id = impl_->load(matchFont(base.empty() ? "sans-serif" : base, bold, italic), base);
+  }
   if (id < 0) id = impl_->load(matchFont(kFallbackFamily, bold, italic), kFallbackFamily);
   if (id < 0) id = impl_->load(matchFont("sans-serif", false, false), "sans-serif");
   if (id < 0) id = 0;  // no usable font at all: callers still get a stable id

@@ -21,6 +21,14 @@ struct FaceMetrics {
   double underlineThickness = 0;
 };
 
+// The kind of face a document asks for where its family is not installed.
+enum class FontKind { Unknown, Serif, Sans, Mono };
+
+struct FontHints {
+  std::string altFamily;  // tried where the family is not installed
+  FontKind kind = FontKind::Unknown;
+};
+
 // Owns the faces it has resolved; face ids are small integers valid for its lifetime.
 // Needs a QGuiApplication (any platform, offscreen included). Order of calls: resolve()
 // a family once per style, then ask metrics, glyphs and advances by face id.
@@ -32,8 +40,11 @@ class FontBook {
   FontBook& operator=(const FontBook&) = delete;
 
   // A face for a family as written in RTF. A charset suffix ("Times New Roman CE")
-  // falls back to the base family; fontconfig picks a substitute for unknown names.
-  int resolve(const std::string& family, bool bold, bool italic);
+  // falls back to the base family; standard names get their metric-compatible faces.
+  // A name not installed takes the alternative name, then fontconfig's substitute or a
+  // face of the hinted kind. Only TrueType faces are chosen while any is available: the
+  // PDF writer embeds those with their text.
+  int resolve(const std::string& family, bool bold, bool italic, const FontHints& hints = {});
   // The face that draws characters a document font lacks (bullets of symbol fonts).
   int fallback(bool bold, bool italic);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fonts/font_names.h"
+
 namespace quillo::engine {
 namespace {
 
@@ -33,7 +35,9 @@ int LayoutContext::face(const CharFormat& format) {
     id = fonts_.fallback(format.bold, format.italic);
   } else {
     const std::string family = entry != nullptr && !entry->family.empty() ? entry->family : kDefaultFamily;
-    id = fonts_.resolve(family, format.bold, format.italic);
+    FontHints hints;
+    if (entry != nullptr) hints = FontHints{entry->altFamily, fontKindOf(*entry)};
+    id = fonts_.resolve(family, format.bold, format.italic, hints);
   }
   faces_[key] = id;
   return id;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "document/utf8.h"
 #include "layout/char_effects.h"
@@ -148,9 +149,13 @@ class LineBreaker {
   // The first glyph of the next line; the glyphs before it are laid out.
   std::size_t position() const { return next_; }
 
+  // How far a right or centred label reaches back from the first line's start.
+  void setLabelOverhang(float overhang) { labelOverhang_ = overhang; }
+
   Line nextLine(bool first) {
     Line line;
     line.start = static_cast<float>(format_.leftIndent + (first ? format_.firstIndent : 0));
+    if (first) line.start -= std::exchange(labelOverhang_, 0.0f);
     x_ = line.start;
     pending_.reset();
     placed_ = &line.placed;
@@ -280,6 +285,7 @@ class LineBreaker {
   LayoutContext& context_;
   std::vector<TabStop> stops_;
   float right_ = 0;
+  float labelOverhang_ = 0;
   float x_ = 0;
   std::size_t next_ = 0;
   std::optional<PendingTab> pending_;
@@ -457,6 +463,14 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
     pieces.back().runs.push_back(&run);
     pieces.back().texts.push_back(text);
   }
+  if (!paragraph.label.empty()) {
+    // The label goes on the first line that shows text: a leading page break moves it on.
+    Piece& first = pieces.size() > 1 && pieces[0].empty() ? pieces[1] : pieces[0];
+    for (auto it = paragraph.label.rbegin(); it != paragraph.label.rend(); ++it) {
+      first.runs.insert(first.runs.begin(), &*it);
+      first.texts.insert(first.texts.begin(), it->text);
+    }
+  }
   return pieces;
 }
 
@@ -517,6 +531,21 @@ class ParagraphLines {
   std::size_t count_ = 0;         // lines added
 };
 
+// The part of the first line's start a label aligned right or centred takes before it:
+// the label without the tab or space that follows it.
+float labelOverhang(const Paragraph& paragraph, LayoutContext& context) {
+  if (paragraph.labelAlignment == Alignment::Left) return 0;
+  float width = 0;
+  for (const Run& run : paragraph.label) {
+    const int face = context.face(run.format);
+    for (std::size_t at = 0; at < run.text.size();) {
+      const char32_t c = nextUtf8(run.text, at);
+      if (c > 0x20) width += shapeOne(c, run.format, face, sizeInTwips(run.format), context).advance;
+    }
+  }
+  return paragraph.labelAlignment == Alignment::Right ? width : width / 2;
+}
+
 }  // namespace
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
@@ -537,6 +566,8 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
     }
     GlyphStream glyphs(piece, context);
     LineBreaker breaker(glyphs, format, width, context);
+    if (!paragraph.label.empty() && lines.count() == 0 && !piece.empty())
+      breaker.setLabelOverhang(labelOverhang(paragraph, context));
     const CharFormat mark = lastPiece ? paragraph.markFormat : piece.lastFormat;
     bool first = k == 0 || lines.count() == 0;
     do {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "document/utf8.h"
 #include "rtf/codepages.h"
+#include "rtf/lists.h"
 #include "rtf/story_builder.h"
 #include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
@@ -17,7 +19,22 @@
 namespace quillo::engine {
 namespace {
 
-enum class Destination { Text, FontTable, ColorTable, StyleSheet, StyleEntry, NestTableProps, Skip };
+enum class Destination {
+  Text,
+  FontTable,
+  FontAlt,
+  FontPanose,
+  ColorTable,
+  StyleSheet,
+  StyleEntry,
+  NestTableProps,
+  ListTable,
+  LevelText,
+  LevelNumbers,
+  ListOverrideTable,
+  ListText,
+  Skip
+};
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 // Whose border the \brdr* words describe: a cell's, the row's (\trbrdr*) or the
 // paragraph's.
@@ -51,6 +68,8 @@ constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per parag
 constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group stack
 constexpr int kMaxExpand = 2000;              // twips of letter spacing
 constexpr int kMaxRaise = 3276;               // half-points
+constexpr std::size_t kMaxListText = 256;     // characters of a \listtext label
+constexpr int kMaxListNumber = 0x7FFF;        // \ls, as Word numbers list overrides
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
@@ -67,6 +86,8 @@ struct GroupState {
   Rgb charPattern = kAutoColor;
   Rgb charFill = kAutoColor;
   int unicodeSkip = 1;
+  bool leftIndentSet = false;  // a list level's indents apply where the paragraph sets none
+  bool firstIndentSet = false;
 };
 
 bool isSkippedDestination(std::string_view word) {
@@ -146,11 +167,17 @@ class Reader {
       styles_.add(std::move(style_));
     if (closing.destination == Destination::StyleSheet && state().destination != Destination::StyleSheet)
       resolveStyles();
+    if (closing.destination == Destination::ListTable && state().destination != Destination::ListTable) {
+      lists_.finish(doc_, codePage_);
+      cachedFont_ = -1;
+    }
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
       builder.paragraph().markFormat = closing.chr;
       builder.finish(true);
+      listText_.clear();  // a header's label stays in the header
+      listTextSize_ = 0;
     }
   }
 
@@ -170,6 +197,27 @@ class Reader {
         break;
       case Destination::ColorTable:
         if (b == ';') endColor();
+        break;
+      case Destination::FontAlt:
+        if (fontIndex_ >= 0 && b != ';') {
+          std::string& alt = doc_.fonts[static_cast<std::size_t>(fontIndex_)].altFamily;
+          if (alt.size() < 256) appendUtf8(alt, decodeByte(codePage_, b));
+        }
+        break;
+      case Destination::FontPanose:
+        if (fontIndex_ >= 0 && std::isxdigit(b) != 0) {
+          std::string& panose = doc_.fonts[static_cast<std::size_t>(fontIndex_)].panose;
+          if (panose.size() < 20) panose.push_back(static_cast<char>(b));
+        }
+        break;
+      case Destination::LevelText:
+        lists_.levelTextByte(b);
+        break;
+      case Destination::LevelNumbers:
+        lists_.levelNumbersByte(b);
+        break;
+      case Destination::ListText:
+        character(decode(b));
         break;
       default:
         break;
@@ -191,7 +239,10 @@ class Reader {
   }
 
   void character(char32_t c) {
-    if (state().destination != Destination::Text) return;
+    if (state().destination != Destination::Text) {
+      otherCharacter(c);
+      return;
+    }
     if (c == 0) return;
     Paragraph& para = story().paragraph();
     if (para.runs.empty() || !(para.runs.back().format == state().chr)) {
@@ -199,6 +250,19 @@ class Reader {
     }
     appendUtf8(para.runs.back().text, c);
     story().noteText(c != U' ' && c != kPageBreakChar);
+  }
+
+  // A character of a list label as written (\listtext, \pntext) or of a level's text.
+  void otherCharacter(char32_t c) {
+    if (state().destination == Destination::LevelText) {
+      lists_.levelTextChar(c);
+    } else if (state().destination == Destination::ListText && c != 0 && listTextSize_ < kMaxListText) {
+      if (c == kPageBreakChar || c == kLineBreakChar) c = U' ';
+      if (listText_.empty() || !(listText_.back().format == state().chr))
+        listText_.push_back(Run{state().chr, {}});
+      appendUtf8(listText_.back().text, c);
+      ++listTextSize_;
+    }
   }
 
   void fontNameByte(unsigned char b) {
@@ -242,10 +306,11 @@ class Reader {
       return;
     }
     if (starred) {
-      state().destination = w == "nesttableprops" ? Destination::NestTableProps : Destination::Skip;
+      state().destination = starredDestination(w);
       return;
     }
     if (state().destination == Destination::Skip || state().destination == Destination::StyleSheet) return;
+    if (listWord(token)) return;
     if (state().destination == Destination::FontTable) {
       fontTableWord(token);
       return;
@@ -266,6 +331,59 @@ class Reader {
     specialWord(w, p, has);
   }
 
+  Destination starredDestination(std::string_view w) const {
+    const Destination current = stack_.back().destination;
+    if (w == "nesttableprops") return Destination::NestTableProps;
+    if (w == "listtable") return Destination::ListTable;
+    if (w == "listoverridetable") return Destination::ListOverrideTable;
+    if (current == Destination::FontTable && w == "falt") return Destination::FontAlt;
+    if (current == Destination::FontTable && w == "panose") return Destination::FontPanose;
+    return Destination::Skip;
+  }
+
+  // Words of the list tables; false for a word of the text.
+  bool listWord(const Token& token) {
+    const std::string_view w = token.word;
+    switch (state().destination) {
+      case Destination::ListTable:
+        if (w == "list")
+          lists_.beginList();
+        else if (w == "listlevel")
+          lists_.beginLevel();
+        else if (w == "leveltext")
+          state().destination = Destination::LevelText;
+        else if (w == "levelnumbers")
+          state().destination = Destination::LevelNumbers;
+        else if (w == "listname")
+          state().destination = Destination::Skip;
+        else
+          lists_.listWord(w, token.param, token.hasParam);
+        return true;
+      case Destination::LevelText:
+        if (w == "u")
+          unicode(token.param);
+        else if (w == "uc")
+          state().unicodeSkip = std::clamp(token.hasParam ? token.param : 1, 0, 10);
+        return true;
+      case Destination::ListOverrideTable:
+        if (w == "listoverride")
+          lists_.beginOverride();
+        else if (w == "lfolevel")
+          lists_.beginOverrideLevel();
+        else if (w == "leveltext" || w == "levelnumbers" || w == "listname")
+          state().destination = Destination::Skip;
+        else
+          lists_.overrideWord(w, token.param);
+        return true;
+      case Destination::LevelNumbers:
+      case Destination::FontAlt:
+      case Destination::FontPanose:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool destinationWord(std::string_view w) {
     if (w == "fonttbl") {
       state().destination = Destination::FontTable;
@@ -280,6 +398,12 @@ class Reader {
       enterStory(Story::Footer);
     } else if (w == "nesttableprops") {
       state().destination = Destination::NestTableProps;
+    } else if (w == "listtable") {
+      state().destination = Destination::ListTable;
+    } else if (w == "listoverridetable") {
+      state().destination = Destination::ListOverrideTable;
+    } else if (w == "listtext" || w == "pntext") {
+      state().destination = Destination::ListText;
     } else if (isSkippedDestination(w)) {
       state().destination = Destination::Skip;
     } else {
@@ -299,12 +423,21 @@ class Reader {
   void fontTableWord(const Token& token) {
     if (token.word == "f" && token.hasParam) {
       if (doc_.fonts.size() >= kMaxFonts) return;
-      doc_.fonts.push_back(FontEntry{token.param, {}, 1});
+      doc_.fonts.emplace_back().number = token.param;
       fontIndex_ = static_cast<int>(doc_.fonts.size()) - 1;
       cachedFont_ = -1;
     } else if (token.word == "fcharset" && fontIndex_ >= 0) {
       doc_.fonts[static_cast<std::size_t>(fontIndex_)].charset = token.param;
       cachedFont_ = -1;
+    } else if (token.word == "fprq" && fontIndex_ >= 0) {
+      doc_.fonts[static_cast<std::size_t>(fontIndex_)].pitch = std::clamp(token.param, 0, 2);
+    } else if (fontIndex_ >= 0) {
+      static constexpr std::pair<std::string_view, FontClass> kClasses[] = {
+          {"fnil", FontClass::Nil},       {"froman", FontClass::Roman},   {"fswiss", FontClass::Swiss},
+          {"fmodern", FontClass::Modern}, {"fscript", FontClass::Script}, {"fdecor", FontClass::Decor},
+          {"ftech", FontClass::Tech},     {"fbidi", FontClass::Bidi}};
+      for (const auto& [word, fontClass] : kClasses)
+        if (token.word == word) doc_.fonts[static_cast<std::size_t>(fontIndex_)].fontClass = fontClass;
     }
   }
 
@@ -539,6 +672,8 @@ class Reader {
       para = normal != nullptr ? normal->para : ParaFormat{};
       if (!replaying_) s.style = 0;
       if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
+      s.leftIndentSet = false;
+      s.firstIndentSet = false;
       s.inTable = false;
       s.nesting = 0;
       tabKind_ = TabKind::Left;
@@ -551,12 +686,18 @@ class Reader {
       para.alignment = Alignment::Right;
     else if (w == "qj")
       para.alignment = Alignment::Justify;
-    else if (w == "li" || w == "lin")
+    else if (w == "li" || w == "lin") {
       para.leftIndent = clampLength(p);
-    else if (w == "ri" || w == "rin")
+      s.leftIndentSet = true;
+    } else if (w == "ri" || w == "rin")
       para.rightIndent = clampLength(p);
-    else if (w == "fi")
+    else if (w == "fi") {
       para.firstIndent = clampLength(p);
+      s.firstIndentSet = true;
+    } else if (w == "ls")
+      para.list = std::clamp(p, 0, kMaxListNumber);
+    else if (w == "ilvl")
+      para.listLevel = std::clamp(p, 0, kListLevels - 1);
     else if (w == "sb")
       para.spaceBefore = std::clamp(p, 0, kMaxLength);
     else if (w == "sa")
@@ -924,9 +1065,33 @@ class Reader {
     para.markFormat = state().chr;
   }
 
+  // The label of a list paragraph: computed from the list table where the paragraph's
+  // list is defined there, else the text the writer put in \listtext or \pntext.
+  void labelParagraph() {
+    Paragraph& para = story().paragraph();
+    const int level = para.format.listLevel;
+    if (para.format.list > 0 &&
+        lists_.label(static_cast<int>(state().story), para.format, para.markFormat, doc_, para.label)) {
+      const ListLevel* def = lists_.level(para.format.list, level);
+      para.labelAlignment = def->alignment;
+      if (def->leftIndent && !state().leftIndentSet) para.format.leftIndent = *def->leftIndent;
+      if (def->firstIndent && !state().firstIndentSet) para.format.firstIndent = *def->firstIndent;
+      if (def->tab && def->follow == LevelFollow::Tab &&
+          std::none_of(para.format.tabs.begin(), para.format.tabs.end(),
+                       [&](const TabStop& t) { return t.position == *def->tab; }) &&
+          para.format.tabs.size() < kMaxTabStops)
+        para.format.tabs.push_back(TabStop{*def->tab, TabKind::Left, TabLeader::None});
+    } else if (!listText_.empty()) {
+      para.label = std::move(listText_);
+    }
+    listText_.clear();
+    listTextSize_ = 0;
+  }
+
   void endParagraph() {
     if (state().destination != Destination::Text) return;
     capturePara();
+    labelParagraph();
     story().endParagraph(paragraphLevel());
   }
 
@@ -934,6 +1099,7 @@ class Reader {
     if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
       return;
     capturePara();
+    labelParagraph();
     story().endCell(level);
   }
 
@@ -941,12 +1107,17 @@ class Reader {
     if (state().destination != Destination::Text && state().destination != Destination::NestTableProps)
       return;
     capturePara();
+    listText_.clear();
+    listTextSize_ = 0;
     std::shared_ptr<RowDef>& def = rowDefSlot(level);
     if (!def) def = std::make_shared<RowDef>();  // a row with no definition gets an empty one
     story().endRow(level, def);
   }
 
   Document& doc_;
+  ListTable lists_;
+  std::vector<Run> listText_;  // of the paragraph being read
+  std::size_t listTextSize_ = 0;
   std::array<StoryBuilder, 3> stories_;
   StyleSheet styles_;
   Style style_;             // the style sheet entry being read

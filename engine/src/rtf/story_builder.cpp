@@ -24,6 +24,8 @@ void StoryBuilder::noteText(bool visible) {
 
 void StoryBuilder::resetParagraph() {
   paragraph_.runs.clear();
+  paragraph_.label.clear();
+  paragraph_.labelAlignment = Alignment::Left;
   hasText_ = false;
   hasVisibleText_ = false;
 }
@@ -78,6 +80,8 @@ void StoryBuilder::endParagraph(int level) {
   block.paragraph->format = paragraph_.format;
   block.paragraph->markFormat = paragraph_.markFormat;
   block.paragraph->runs = std::move(paragraph_.runs);
+  block.paragraph->label = std::move(paragraph_.label);
+  block.paragraph->labelAlignment = paragraph_.labelAlignment;
   trimLongRuns(block.paragraph->runs);
   containerFor(level).push_back(std::move(block));
   resetParagraph();
