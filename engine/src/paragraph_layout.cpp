@@ -12,6 +12,8 @@ namespace quillo::engine {
 namespace {
 
 constexpr float kEpsilon = 0.5f;
+// Stands for a picture among the characters of a line.
+constexpr char32_t kPictureChar = U'\uFFFC';
 
 struct Glyph {
   char32_t c = 0;
@@ -19,6 +21,7 @@ struct Glyph {
   float size = 0;
   float advance = 0;
   const CharFormat* format = nullptr;
+  const InlinePicture* picture = nullptr;  // for kPictureChar
 };
 
 struct Placed {
@@ -38,6 +41,8 @@ struct Piece {
   bool empty() const {
     for (auto t : texts)
       if (!t.empty()) return false;
+    for (const Run* run : runs)
+      if (run->picture) return false;
     return true;
   }
 };
@@ -45,7 +50,7 @@ struct Piece {
 // One character with its face and advance resolved.
 Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
   if (c >= 0x20) c = context.drawable(face, format, c);
-  Glyph g{c, face, size, 0, &format};
+  Glyph g{c, face, size, 0, &format, nullptr};
   if (c >= 0x20) {
     g.face = context.faceFor(face, format, c);
     const double em = context.fonts().metrics(g.face).unitsPerEm;
@@ -93,6 +98,13 @@ class GlyphStream {
         size_ = sizeInTwips(format);
       }
       const std::string_view text = piece_.texts[run_];
+      if (const InlinePicture* picture = piece_.runs[run_]->picture.get();
+          picture != nullptr && offset_ == 0) {
+        offset_ = 1;  // a picture's run has no text; one glyph stands for it
+        glyphs_.push_back(
+            Glyph{kPictureChar, face_, size_, static_cast<float>(picture->width), &format, picture});
+        return true;
+      }
       if (offset_ < text.size()) {
         glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
         return true;
@@ -206,9 +218,11 @@ class LineBreaker {
     return !isSpace(c) && c >= 0x20;
   }
 
-  // A hyphen inside a word is a break opportunity.
+  // A hyphen inside a word is a break opportunity; a picture is a word of its own.
   bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
-    return glyphs_[i].c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
+    const char32_t c = glyphs_[i].c;
+    if (c == kPictureChar || (glyphs_.has(i + 1) && glyphs_[i + 1].c == kPictureChar)) return true;
+    return c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
   }
 
   void place(std::size_t glyph, float width, TabLeader leader = TabLeader::None) {
@@ -410,6 +424,14 @@ void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs
   }
 }
 
+void addPicture(const InlinePicture& picture, float x, float baseline, Fragment& out) {
+  if (!picture.data || picture.width <= 0 || picture.height <= 0) return;
+  const auto height = static_cast<float>(picture.height);
+  out.images.push_back(ImageItem{x, baseline - height, static_cast<float>(picture.width), height,
+                                 picture.data, picture.cropLeft, picture.cropTop, picture.cropRight,
+                                 picture.cropBottom});
+}
+
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
              LayoutContext& context) {
   LineMetrics line{0, 0};
@@ -419,6 +441,7 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     const LineMetrics m = context.lineMetrics(g.face, g.size);
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
+    if (g.picture != nullptr) line.ascent = std::max(line.ascent, g.picture->height);  // on the baseline
     any = true;
   }
   if (!any) line = context.lineMetrics(context.face(mark), sizeInTwips(mark));
@@ -433,6 +456,10 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
+    if (g.picture != nullptr) {
+      addPicture(*g.picture, p.x, baseline, box.content);
+      continue;
+    }
     runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
   }
   runs.finish();
@@ -496,6 +523,7 @@ class ParagraphLines {
       rule.y1 += before;
       rule.y2 += before;
     }
+    for (ImageItem& image : first.box.content.images) image.y += before;
   }
 
   // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.

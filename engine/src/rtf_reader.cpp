@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codepages.h"
+#include "picture_reader.h"
 #include "story_builder.h"
 #include "symbol_fonts.h"
 #include "tokenizer.h"
@@ -16,7 +17,19 @@
 namespace quillo::engine {
 namespace {
 
-enum class Destination { Text, FontTable, ColorTable, NestTableProps, Skip };
+// A shape's instructions are read only for its picture: the name of each property
+// (ShapeName) and the value of a picture property (ShapeValue).
+enum class Destination {
+  Text,
+  FontTable,
+  ColorTable,
+  NestTableProps,
+  Skip,
+  Picture,
+  ShapeInstance,
+  ShapeName,
+  ShapeValue
+};
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 enum class BorderSide { None, Left, Top, Right, Bottom };
 
@@ -42,13 +55,38 @@ struct GroupState {
 };
 
 bool isSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {
-      "stylesheet",        "info",      "pict",      "object",   "fldinst",    "listtable",
-      "listoverridetable", "rsidtbl",   "generator", "xmlnstbl", "themedata",  "colorschememapping",
-      "latentstyles",      "datastore", "filetbl",   "revtbl",   "headerf",    "footerf",
-      "nonesttables",      "bkmkstart", "bkmkend",   "footnote", "annotation", "shppict",
-      "nonshppict",        "pgdsctbl",  "listtext",  "pntext",   "pntxta",     "pntxtb",
-      "comment",           "template",  "userprops", "docvar"};
+  static constexpr std::string_view kSkipped[] = {"stylesheet",
+                                                  "info",
+                                                  "object",
+                                                  "fldinst",
+                                                  "listtable",
+                                                  "listoverridetable",
+                                                  "rsidtbl",
+                                                  "generator",
+                                                  "xmlnstbl",
+                                                  "themedata",
+                                                  "colorschememapping",
+                                                  "latentstyles",
+                                                  "datastore",
+                                                  "filetbl",
+                                                  "revtbl",
+                                                  "headerf",
+                                                  "footerf",
+                                                  "nonesttables",
+                                                  "bkmkstart",
+                                                  "bkmkend",
+                                                  "footnote",
+                                                  "annotation",
+                                                  "nonshppict",
+                                                  "pgdsctbl",
+                                                  "listtext",
+                                                  "pntext",
+                                                  "pntxta",
+                                                  "pntxtb",
+                                                  "comment",
+                                                  "template",
+                                                  "userprops",
+                                                  "docvar"};
   return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
@@ -95,7 +133,14 @@ class Reader {
         byte(token.byte);
         break;
       case TokenKind::Text:
-        for (char c : token.word) byte(static_cast<unsigned char>(c));
+        if (state().destination == Destination::Picture) {
+          picture_.hex(token.word);
+        } else {
+          for (char c : token.word) byte(static_cast<unsigned char>(c));
+        }
+        break;
+      case TokenKind::Binary:
+        if (state().destination == Destination::Picture) picture_.binary(token.word);
         break;
       case TokenKind::End:
         break;
@@ -113,6 +158,8 @@ class Reader {
     stack_.pop_back();
     if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
       fontIndex_ = -1;
+    if (closing.destination == Destination::Picture && state().destination != Destination::Picture)
+      endPicture(closing);
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
@@ -138,6 +185,9 @@ class Reader {
       case Destination::ColorTable:
         if (b == ';') endColor();
         break;
+      case Destination::ShapeName:
+        if (shapeName_.size() < 32) shapeName_.push_back(static_cast<char>(b));
+        break;
       default:
         break;
     }
@@ -161,8 +211,8 @@ class Reader {
     if (state().destination != Destination::Text) return;
     if (c == 0) return;
     Paragraph& para = story().paragraph();
-    if (para.runs.empty() || !(para.runs.back().format == state().chr)) {
-      para.runs.push_back(Run{state().chr, {}});
+    if (para.runs.empty() || !(para.runs.back().format == state().chr) || para.runs.back().picture) {
+      para.runs.push_back(Run{state().chr, {}, {}});
     }
     appendUtf8(para.runs.back().text, c);
     story().noteText(c != U' ' && c != kPageBreakChar);
@@ -205,6 +255,11 @@ class Reader {
     const std::string_view w = token.word;
     skipCount_ = 0;
     if (starred) {
+      if (w == "shppict") return;  // the picture itself: read, while \nonshppict is skipped
+      if (w == "shpinst" && state().destination == Destination::Text) {
+        state().destination = Destination::ShapeInstance;
+        return;
+      }
       state().destination = w == "nesttableprops" ? Destination::NestTableProps : Destination::Skip;
       return;
     }
@@ -215,6 +270,14 @@ class Reader {
     }
     if (state().destination == Destination::ColorTable) {
       colorTableWord(token);
+      return;
+    }
+    if (state().destination == Destination::Picture) {
+      picture_.word(w, token.param, token.hasParam);
+      return;
+    }
+    if (state().destination >= Destination::ShapeInstance) {
+      shapeWord(token);
       return;
     }
     if (destinationWord(w)) return;
@@ -239,12 +302,67 @@ class Reader {
       enterStory(Story::Footer);
     } else if (w == "nesttableprops") {
       state().destination = Destination::NestTableProps;
+    } else if (w == "pict") {
+      beginPicture(false);
+    } else if (w == "shp") {
+      shape_ = Shape{};
+    } else if (w == "shprslt") {
+      // The shape drawn as the program that wrote it could; its picture is read already.
+      if (shape_.placed) state().destination = Destination::Skip;
     } else if (isSkippedDestination(w)) {
       state().destination = Destination::Skip;
     } else {
       return false;
     }
     return true;
+  }
+
+  // --- pictures --------------------------------------------------------------
+
+  // A picture read in the text, or as the picture property of a shape.
+  void beginPicture(bool inShape) {
+    if (state().destination != Destination::Text && !inShape) {
+      state().destination = Destination::Skip;
+      return;
+    }
+    state().destination = Destination::Picture;
+    picture_.begin();
+    pictureInShape_ = inShape;
+  }
+
+  void endPicture(const GroupState& closing) {
+    const bool inShape = pictureInShape_;
+    pictureInShape_ = false;
+    if (inShape && shape_.placed) return;  // one picture per shape
+    std::shared_ptr<const InlinePicture> picture =
+        inShape ? picture_.finish(doc_.notes, shape_.right - shape_.left, shape_.bottom - shape_.top)
+                : picture_.finish(doc_.notes);
+    if (inShape) shape_.placed = true;
+    StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
+    builder.paragraph().runs.push_back(Run{state().chr, {}, std::move(picture)});
+    builder.noteText(true);
+  }
+
+  // Words of a shape's instructions: its box, and its properties' names and values.
+  void shapeWord(const Token& token) {
+    const std::string_view w = token.word;
+    const int p = clampLength(token.param);
+    if (w == "sn") {
+      state().destination = Destination::ShapeName;
+      shapeName_.clear();
+    } else if (w == "sv") {
+      state().destination = Destination::ShapeValue;
+    } else if (w == "pict" && state().destination == Destination::ShapeValue && shapeName_ == "pib") {
+      beginPicture(true);
+    } else if (w == "shpleft") {
+      shape_.left = p;
+    } else if (w == "shptop") {
+      shape_.top = p;
+    } else if (w == "shpright") {
+      shape_.right = p;
+    } else if (w == "shpbottom") {
+      shape_.bottom = p;
+    }
   }
 
   void enterStory(Story target) {
@@ -597,6 +715,13 @@ class Reader {
   SymbolFont cachedSymbol_ = SymbolFont::None;
   int codePage_ = 1252;
   int skipCount_ = 0;
+  PictureReader picture_;
+  bool pictureInShape_ = false;
+  struct Shape {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool placed = false;  // its picture is in the text
+  } shape_;
+  std::string shapeName_;  // of the shape property being read
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
 };

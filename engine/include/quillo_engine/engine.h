@@ -19,6 +19,8 @@ class QPagedPaintDevice;
 
 namespace quillo::engine {
 
+class DecodedPictures;
+
 // Document information written into a PDF; texts are Windows-1250 bytes.
 struct PdfInfo {
   std::string title;
@@ -53,6 +55,8 @@ class RenderedDocument {
   RenderedDocument& operator=(const RenderedDocument&) = delete;
 
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  // What the reader left out and a user should hear of, one line each.
+  const std::vector<std::string>& notes() const { return notes_; }
   // Page size in twips; (0, 0) for a page number out of range.
   QSizeF pageSize(int page) const;
   const DisplayPage* page(int page) const;
@@ -77,6 +81,8 @@ class RenderedDocument {
  private:
   std::unique_ptr<FontBook> fonts_;
   std::vector<DisplayPage> pages_;
+  std::vector<std::string> notes_;
+  std::unique_ptr<DecodedPictures> pictures_;  // shared by every painting of the pages
 };
 
 // A rendered document, or the reason there is none.
