@@ -55,38 +55,13 @@ struct GroupState {
 };
 
 bool isSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {"stylesheet",
-                                                  "info",
-                                                  "object",
-                                                  "fldinst",
-                                                  "listtable",
-                                                  "listoverridetable",
-                                                  "rsidtbl",
-                                                  "generator",
-                                                  "xmlnstbl",
-                                                  "themedata",
-                                                  "colorschememapping",
-                                                  "latentstyles",
-                                                  "datastore",
-                                                  "filetbl",
-                                                  "revtbl",
-                                                  "headerf",
-                                                  "footerf",
-                                                  "nonesttables",
-                                                  "bkmkstart",
-                                                  "bkmkend",
-                                                  "footnote",
-                                                  "annotation",
-                                                  "nonshppict",
-                                                  "pgdsctbl",
-                                                  "listtext",
-                                                  "pntext",
-                                                  "pntxta",
-                                                  "pntxtb",
-                                                  "comment",
-                                                  "template",
-                                                  "userprops",
-                                                  "docvar"};
+  static constexpr std::string_view kSkipped[] = {
+      "stylesheet",        "info",      "pict",      "object",   "fldinst",    "listtable",
+      "listoverridetable", "rsidtbl",   "generator", "xmlnstbl", "themedata",  "colorschememapping",
+      "latentstyles",      "datastore", "filetbl",   "revtbl",   "headerf",    "footerf",
+      "nonesttables",      "bkmkstart", "bkmkend",   "footnote", "annotation", "shppict",
+      "nonshppict",        "pgdsctbl",  "listtext",  "pntext",   "pntxta",     "pntxtb",
+      "comment",           "template",  "userprops", "docvar"};
   return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
