@@ -27,24 +27,28 @@ std::string mebibytes(std::size_t bytes) {
   return text;
 }
 
-// Reads only the header: the size of an image, not its pixels.
+bool isJpeg(std::string_view bytes) { return bytes.substr(0, 2) == "\xFF\xD8"; }
+bool isPng(std::string_view bytes) { return bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
+
+// Reads only the header: the size of an image, not its pixels. Whatever the picture's
+// control word says, its bytes tell PNG from JPEG; anything else is not drawn.
 QSize pixelSize(const std::string& bytes) {
+  const char* format = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
+  if (format == nullptr) return {};
   QByteArray raw = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&raw);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
+  QImageReader reader(&buffer, format);
   return reader.size();
-}
-
-bool isJpeg(const std::string& bytes) {
-  return bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-         static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 }  // namespace
 
-void PictureReader::begin() { *this = PictureReader(); }
+void PictureReader::begin() {
+  auto read = std::move(read_);
+  *this = PictureReader();
+  read_ = std::move(read);
+}
 
 bool PictureReader::word(std::string_view w, int32_t param, bool hasParam) {
   const int32_t p = hasParam ? param : 0;
@@ -122,20 +126,27 @@ std::shared_ptr<const InlinePicture> PictureReader::finish(std::vector<std::stri
   QSize pixels;
   if (keepsData() && size_ > kMaxPictureBytes) {
     notes.push_back("a picture of " + mebibytes(size_) + " is left out: pictures larger than " +
-                    mebibytes(kMaxPictureBytes) + " are not loaded");
+                    std::to_string(kMaxPictureBytes >> 20) + " MiB are not loaded");
   } else if (keepsData() && !bytes_.empty()) {
     pixels = pixelSize(bytes_);
+    if (pixels.width() <= 0 || pixels.height() <= 0) pixels = QSize(0, 0);
     const int64_t count = int64_t{pixels.width()} * pixels.height();
     if (count > kMaxPicturePixels) {
       notes.push_back("a picture of " + std::to_string(pixels.width()) + " x " +
                       std::to_string(pixels.height()) + " pixels is left out: too large to draw");
     } else if (count > 0) {
-      auto data = std::make_shared<PictureData>();
-      data->format = isJpeg(bytes_) ? PictureData::Format::Jpeg : PictureData::Format::Png;
-      data->pixelWidth = pixels.width();
-      data->pixelHeight = pixels.height();
-      data->bytes = std::move(bytes_);
-      picture->data = std::move(data);
+      const std::size_t hash = std::hash<std::string_view>()(bytes_);
+      for (auto [it, end] = read_.equal_range(hash); it != end && !picture->data; ++it)
+        if (it->second->bytes == bytes_) picture->data = it->second;
+      if (!picture->data) {
+        auto data = std::make_shared<PictureData>();
+        data->format = isJpeg(bytes_) ? PictureData::Format::Jpeg : PictureData::Format::Png;
+        data->pixelWidth = pixels.width();
+        data->pixelHeight = pixels.height();
+        data->bytes = std::move(bytes_);
+        picture->data = data;
+        read_.emplace(hash, std::move(data));
+      }
     }
   }
   // The picture's own size: its goal, else its extent (pixels at 96 per inch, or a

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "quillo_engine/document.h"
@@ -19,7 +20,7 @@ inline constexpr int64_t kMaxPicturePixels = 50'000'000;
 
 class PictureReader {
  public:
-  // Starts a new picture, forgetting the last one.
+  // Starts a new picture, forgetting the last one's words and data.
   void begin();
   // Takes a control word of the picture group; false for a word it does not know.
   bool word(std::string_view w, int32_t param, bool hasParam);
@@ -27,7 +28,8 @@ class PictureReader {
   void hex(std::string_view text);
   void binary(std::string_view bytes);
   // The picture as the text places it. A shape's box (both sides above 0) replaces the
-  // picture's own size. A picture refused for its size adds a line to `notes`.
+  // picture's own size. A picture refused for its size adds a line to `notes`. Pictures
+  // of the same bytes share their data, which a PDF then holds once.
   std::shared_ptr<const InlinePicture> finish(std::vector<std::string>& notes, int boxWidth = 0,
                                               int boxHeight = 0);
 
@@ -44,6 +46,7 @@ class PictureReader {
   std::string bytes_;
   std::size_t size_ = 0;  // decoded bytes seen, kept or not
   int nibble_ = -1;       // first digit of a byte whose second is still to come
+  std::unordered_multimap<std::size_t, std::shared_ptr<const PictureData>> read_;  // by hash of the bytes
 };
 
 }  // namespace quillo::engine
