@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "jpeg_frame.h"
+
 namespace quillo::engine {
 namespace {
 
@@ -33,12 +35,15 @@ bool isPng(std::string_view bytes) { return bytes.substr(0, 8) == "\x89PNG\r\n\x
 // Reads only the header: the size of an image, not its pixels. Whatever the picture's
 // control word says, its bytes tell PNG from JPEG; anything else is not drawn.
 QSize pixelSize(const std::string& bytes) {
-  const char* format = isPng(bytes) ? "png" : isJpeg(bytes) ? "jpeg" : nullptr;
-  if (format == nullptr) return {};
+  if (isJpeg(bytes)) {
+    const std::optional<JpegFrame> frame = readJpegFrame(bytes);
+    return frame ? QSize(frame->width, frame->height) : QSize();
+  }
+  if (!isPng(bytes)) return {};
   QByteArray raw = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&raw);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer, format);
+  QImageReader reader(&buffer, "png");
   return reader.size();
 }
 
