@@ -21,7 +21,6 @@ struct Glyph {
   float size = 0;
   float advance = 0;
   const CharFormat* format = nullptr;
-  const InlinePicture* picture = nullptr;  // for kPictureChar
 };
 
 struct Placed {
@@ -50,7 +49,7 @@ struct Piece {
 // One character with its face and advance resolved.
 Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
   if (c >= 0x20) c = context.drawable(face, format, c);
-  Glyph g{c, face, size, 0, &format, nullptr};
+  Glyph g{c, face, size, 0, &format};
   if (c >= 0x20) {
     g.face = context.faceFor(face, format, c);
     const double em = context.fonts().metrics(g.face).unitsPerEm;
@@ -74,6 +73,13 @@ class GlyphStream {
   }
   // A glyph that has() has reached and that has not been dropped.
   const Glyph& operator[](std::size_t i) const { return glyphs_[i - base_]; }
+  // The picture a kPictureChar glyph i stands for.
+  const InlinePicture& picture(std::size_t i) const {
+    const auto before = [](const std::pair<std::size_t, const InlinePicture*>& entry, std::size_t glyph) {
+      return entry.first < glyph;
+    };
+    return *std::lower_bound(pictures_.begin(), pictures_.end(), i, before)->second;
+  }
 
   // Glyphs before i are not asked for again. Storage is given back once at least half
   // of it is dropped, so that each glyph is moved at most once on average.
@@ -98,11 +104,8 @@ class GlyphStream {
         size_ = sizeInTwips(format);
       }
       const std::string_view text = piece_.texts[run_];
-      if (const InlinePicture* picture = piece_.runs[run_]->picture.get();
-          picture != nullptr && offset_ == 0) {
-        offset_ = 1;  // a picture's run has no text; one glyph stands for it
-        glyphs_.push_back(
-            Glyph{kPictureChar, face_, size_, static_cast<float>(picture->width), &format, picture});
+      if (offset_ == 0 && piece_.runs[run_]->picture) {
+        addPicture(*piece_.runs[run_]->picture, format);
         return true;
       }
       if (offset_ < text.size()) {
@@ -116,8 +119,16 @@ class GlyphStream {
     return false;
   }
 
+  // A picture's run has no text: one glyph stands for it, as wide as the picture.
+  void addPicture(const InlinePicture& picture, const CharFormat& format) {
+    offset_ = 1;
+    pictures_.emplace_back(end(), &picture);
+    glyphs_.push_back(Glyph{kPictureChar, face_, size_, static_cast<float>(picture.width), &format});
+  }
+
   const Piece& piece_;
   LayoutContext& context_;
+  std::vector<std::pair<std::size_t, const InlinePicture*>> pictures_;  // by glyph number
   std::size_t run_ = 0;
   std::size_t offset_ = 0;  // in the run's text
   int face_ = -1;           // of the run being shaped; -1 before it is resolved
@@ -178,6 +189,10 @@ class LineBreaker {
         ++next_;
         continue;
       }
+      if (g.c == kPictureChar) {
+        if (!placePicture(hasInk(line), g.advance)) break;
+        continue;
+      }
       // Measure the word only as far as the line can hold it: a long word is then not
       // scanned again for every line it is broken over.
       bool fits = true;
@@ -213,16 +228,23 @@ class LineBreaker {
  private:
   bool hasInk(const Line& line) const { return !line.placed.empty(); }
 
-  bool isWordGlyph(std::size_t i) const {  // glyph i must have been reached
-    const char32_t c = glyphs_[i].c;
-    return !isSpace(c) && c >= 0x20;
+  // A picture goes onto the line if it fits, or if the line holds nothing else.
+  bool placePicture(bool lineHasInk, float width) {
+    if (lineHasInk && alignedEnd(x_ + width) > right_ + kEpsilon) return false;
+    place(next_, width);
+    ++next_;
+    return true;
   }
 
-  // A hyphen inside a word is a break opportunity; a picture is a word of its own.
-  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
+  // A picture is a word of its own. Glyph i must have been reached.
+  bool isWordGlyph(std::size_t i) const {
     const char32_t c = glyphs_[i].c;
-    if (c == kPictureChar || (glyphs_.has(i + 1) && glyphs_[i + 1].c == kPictureChar)) return true;
-    return c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
+    return !isSpace(c) && c >= 0x20 && c != kPictureChar;
+  }
+
+  // A hyphen inside a word is a break opportunity.
+  bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
+    return glyphs_[i].c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
   }
 
   void place(std::size_t glyph, float width, TabLeader leader = TabLeader::None) {
@@ -441,7 +463,8 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     const LineMetrics m = context.lineMetrics(g.face, g.size);
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
-    if (g.picture != nullptr) line.ascent = std::max(line.ascent, g.picture->height);  // on the baseline
+    if (g.c == kPictureChar)
+      line.ascent = std::max(line.ascent, glyphs.picture(p.glyph).height);  // on the baseline
     any = true;
   }
   if (!any) line = context.lineMetrics(context.face(mark), sizeInTwips(mark));
@@ -456,8 +479,8 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
-    if (g.picture != nullptr) {
-      addPicture(*g.picture, p.x, baseline, box.content);
+    if (g.c == kPictureChar) {
+      addPicture(glyphs.picture(p.glyph), p.x, baseline, box.content);
       continue;
     }
     runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
