@@ -319,6 +319,64 @@ TEST(PicturePdfTest, EmbedsEachPictureOnceJpegAsItIs) {
   EXPECT_TRUE(near(page.pixel(cx + 55, cy + 25), 0xFFFFFFFF));  // the box ends
 }
 
+// The group that opens at `from`, braces inside hex data aside.
+std::string groupAt(const std::string& rtf, std::size_t from) {
+  int depth = 0;
+  for (std::size_t i = from; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;
+    } else if (rtf[i] == '{') {
+      ++depth;
+    } else if (rtf[i] == '}' && --depth == 0) {
+      return rtf.substr(from, i + 1 - from);
+    }
+  }
+  return {};
+}
+
+// The two logos of a word processor's report, each a PNG or JPEG in \shppict with a
+// WMF in \nonshppict, in a header: the same image sizes and resolutions as the
+// reference rendering shows (240 x 100 at 204 dpi, 300 x 120 at 259 dpi), the JPEG
+// passed through.
+TEST(PicturePdfTest, LogosOfAWordProcessorsReport) {
+  const std::string report =
+      test::readFile(std::string(ENGINE_FIXTURES) + "/rtf-real/19-combined-report.rtf");
+  const std::size_t first = report.find("{\\*\\shppict");
+  ASSERT_NE(first, std::string::npos);
+  const std::string png = groupAt(report, first);
+  const std::string pngAlternative = groupAt(report, first + png.size());
+  const std::string jpeg = groupAt(report, report.find("{\\*\\shppict", first + png.size()));
+  ASSERT_NE(png.find("\\pngblip"), std::string::npos);
+  ASSERT_NE(pngAlternative.find("{\\nonshppict"), std::string::npos);
+  ASSERT_NE(jpeg.find("\\jpegblip"), std::string::npos);
+  RenderedDocument doc(test::document("{\\header\\tqc\\tx4819\\tqr\\tx9638 " + png + pngAlternative +
+                                          "\\tab Club\\tab " + jpeg + "\\par}Results\\par ",
+                                      "\\paperw11906\\paperh16838\\margl1134\\margr1134\\headery680"));
+  const std::vector<ImageItem>& images = doc.page(0)->content.images;
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0].width, 1692);  // 3600 twips at 47 %
+  EXPECT_EQ(images[0].height, 705);
+  EXPECT_EQ(images[1].width, 1665);  // 4500 twips at 37 %
+  EXPECT_EQ(images[1].height, 666);
+  EXPECT_EQ(images[0].x, 1134);
+  EXPECT_EQ(images[0].y, 680);
+  EXPECT_EQ(images[1].x + images[1].width, 11906 - 1134);  // at the right tab
+  QTemporaryDir dir;
+  const QString path = dir.filePath("logos.pdf");
+  ASSERT_TRUE(doc.writePdf(path, {}));
+  QProcess list;
+  list.start("pdfimages", {"-list", path});
+  ASSERT_TRUE(list.waitForFinished(60000));
+  const QStringList rows =
+      QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(rows.size(), 2);
+  const QStringList pngRow = rows[0].simplified().split(' '), jpegRow = rows[1].simplified().split(' ');
+  EXPECT_EQ((QStringList{pngRow[3], pngRow[4], pngRow[8], pngRow[12]}),
+            (QStringList{"240", "100", "image", "204"}));
+  EXPECT_EQ((QStringList{jpegRow[3], jpegRow[4], jpegRow[8], jpegRow[12]}),
+            (QStringList{"300", "120", "jpeg", "259"}));
+}
+
 struct JpegCase {
   const char* name;
   std::string bytes;
