@@ -18,7 +18,8 @@ namespace quillo::engine {
 namespace {
 
 // A shape's instructions are read only for its picture: the name of each property
-// (ShapeName) and the value of a picture property (ShapeValue).
+// (ShapeName) and the value of a picture property (ShapeValue). Of an embedded object
+// only its result is read, the picture that shows it.
 enum class Destination {
   Text,
   FontTable,
@@ -26,6 +27,7 @@ enum class Destination {
   NestTableProps,
   Skip,
   Picture,
+  Object,
   ShapeInstance,
   ShapeName,
   ShapeValue
@@ -251,6 +253,10 @@ class Reader {
       picture_.word(w, token.param, token.hasParam);
       return;
     }
+    if (state().destination == Destination::Object) {
+      if (w == "result") state().destination = Destination::Text;
+      return;
+    }
     if (state().destination >= Destination::ShapeInstance) {
       shapeWord(token);
       return;
@@ -279,6 +285,9 @@ class Reader {
       state().destination = Destination::NestTableProps;
     } else if (w == "pict") {
       beginPicture(false);
+    } else if (w == "object") {
+      state().destination =
+          state().destination == Destination::Text ? Destination::Object : Destination::Skip;
     } else if (w == "shp") {
       shape_ = Shape{};
     } else if (w == "shprslt") {

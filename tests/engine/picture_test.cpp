@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                 pict("\\pngblip\\picwgoal1500\\pichgoal900", redBluePng()) + "}}}{\\shprslt" +
                 pict("\\wmetafile8\\picwgoal300\\pichgoal300", kWmfData) + "}}",
             2000, 1000, true},
+        SizeCase{"object result",
+                 "{\\object\\objemb{\\*\\objclass Paint}\\objw2000\\objh1000{\\objdata 0102}{\\result "
+                 "{\\*\\shppict" +
+                     pict("\\pngblip\\picwgoal1500\\pichgoal900", redBluePng()) + "}{\\nonshppict" +
+                     pict("\\wmetafile8\\picwgoal3000\\pichgoal3000", kWmfData) + "}}}",
+                 1500, 900, true},
         SizeCase{"metafile goal",
                  pict("\\wmetafile8\\picw2540\\pich1270\\picwgoal1200\\pichgoal600", kWmfData), 1200, 600,
                  false},
