@@ -257,7 +257,8 @@ class Reader {
       if (w == "result") state().destination = Destination::Text;
       return;
     }
-    if (state().destination >= Destination::ShapeInstance) {
+    if (state().destination == Destination::ShapeInstance || state().destination == Destination::ShapeName ||
+        state().destination == Destination::ShapeValue) {
       shapeWord(token);
       return;
     }
