@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "quillo_engine/layout.h"
 #include "utf8.h"
 
 namespace quillo::engine {
@@ -119,11 +120,13 @@ class GlyphStream {
     return false;
   }
 
-  // A picture's run has no text: one glyph stands for it, as wide as the picture.
+  // A picture's run has no text: one glyph stands for it, as wide as the picture (a
+  // floating one takes no room).
   void addPicture(const InlinePicture& picture, const CharFormat& format) {
     offset_ = 1;
     pictures_.emplace_back(end(), &picture);
-    glyphs_.push_back(Glyph{kPictureChar, face_, size_, static_cast<float>(picture.width), &format});
+    const float advance = picture.floating ? 0.0f : static_cast<float>(picture.width);
+    glyphs_.push_back(Glyph{kPictureChar, face_, size_, advance, &format});
   }
 
   const Piece& piece_;
@@ -446,16 +449,25 @@ void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs
   }
 }
 
-void addPicture(const InlinePicture& picture, float x, float baseline, Fragment& out) {
+// An inline picture stands on the baseline; a floating one is placed from the top of
+// its paragraph, `above` the line's top.
+void addPicture(const InlinePicture& picture, float x, float baseline, float above, LayoutContext& context,
+                Fragment& out) {
   if (!picture.data || picture.width <= 0 || picture.height <= 0) return;
   const auto height = static_cast<float>(picture.height);
-  out.images.push_back(ImageItem{x, baseline - height, static_cast<float>(picture.width), height,
-                                 picture.data, picture.cropLeft, picture.cropTop, picture.cropRight,
-                                 picture.cropBottom});
+  float y = baseline - height;
+  if (picture.floating) {
+    x = static_cast<float>(picture.left -
+                           (picture.fromPaperEdge ? pageGeometry(context.doc().page).left : 0));
+    y = static_cast<float>(picture.top) - above;
+  }
+  out.images.push_back(ImageItem{x, y, static_cast<float>(picture.width), height, picture.data,
+                                 picture.cropLeft, picture.cropTop, picture.cropRight, picture.cropBottom});
 }
 
+// `above`: the height of the paragraph's lines before this one.
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
-             LayoutContext& context) {
+             float above, LayoutContext& context) {
   LineMetrics line{0, 0};
   bool any = false;
   for (const Placed& p : placed) {
@@ -463,7 +475,7 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     const LineMetrics m = context.lineMetrics(g.face, g.size);
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
-    if (g.c == kPictureChar)
+    if (g.c == kPictureChar && !glyphs.picture(p.glyph).floating)
       line.ascent = std::max(line.ascent, glyphs.picture(p.glyph).height);  // on the baseline
     any = true;
   }
@@ -480,7 +492,7 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
     if (g.c == kPictureChar) {
-      addPicture(glyphs.picture(p.glyph), p.x, baseline, box.content);
+      addPicture(glyphs.picture(p.glyph), p.x, baseline, above, context, box.content);
       continue;
     }
     runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
@@ -575,6 +587,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
   ParagraphLines lines(format, out);
   bool breakPending = false;
+  float above = 0;  // lines laid out so far
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& piece = pieces[k];
     const bool lastPiece = k + 1 == pieces.size();
@@ -591,7 +604,8 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       const bool lastLine = breaker.done();
       align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, mark, context);
+      item.box = buildBox(line.placed, glyphs, mark, above, context);
+      above += static_cast<float>(item.box.height);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
       breakPending = false;

@@ -125,8 +125,7 @@ void PictureReader::binary(std::string_view bytes) {
   std::string().swap(bytes_);
 }
 
-std::shared_ptr<const InlinePicture> PictureReader::finish(std::vector<std::string>& notes, int boxWidth,
-                                                           int boxHeight) {
+std::shared_ptr<const InlinePicture> PictureReader::finish(std::vector<std::string>& notes) {
   auto picture = std::make_shared<InlinePicture>();
   QSize pixels;
   if (keepsData() && size_ > kMaxPictureBytes) {
@@ -180,10 +179,6 @@ std::shared_ptr<const InlinePicture> PictureReader::finish(std::vector<std::stri
   };
   picture->width = scaled(shownWidth, scaleX_);
   picture->height = scaled(shownHeight, scaleY_);
-  if (boxWidth > 0 && boxHeight > 0) {
-    picture->width = static_cast<int>(std::min<double>(boxWidth, kMaxSide));
-    picture->height = static_cast<int>(std::min<double>(boxHeight, kMaxSide));
-  }
   return picture;
 }
 

@@ -27,11 +27,9 @@ class PictureReader {
   // Hex digits; anything else (white space) is passed over.
   void hex(std::string_view text);
   void binary(std::string_view bytes);
-  // The picture as the text places it. A shape's box (both sides above 0) replaces the
-  // picture's own size. A picture refused for its size adds a line to `notes`. Pictures
-  // of the same bytes share their data, which a PDF then holds once.
-  std::shared_ptr<const InlinePicture> finish(std::vector<std::string>& notes, int boxWidth = 0,
-                                              int boxHeight = 0);
+  // The picture as the text places it. A picture refused for its size adds a line to
+  // `notes`. Pictures of the same bytes share their data, which a PDF then holds once.
+  std::shared_ptr<const InlinePicture> finish(std::vector<std::string>& notes);
 
  private:
   enum class Kind : uint8_t { None, Png, Jpeg, Metafile, Bitmap };

@@ -137,6 +137,9 @@ class Reader {
       fontIndex_ = -1;
     if (closing.destination == Destination::Picture && state().destination != Destination::Picture)
       endPicture(closing);
+    if (closing.destination == Destination::ShapeInstance &&
+        state().destination != Destination::ShapeInstance)
+      endShape(closing);
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
@@ -164,6 +167,10 @@ class Reader {
         break;
       case Destination::ShapeName:
         if (shapeName_.size() < 32) shapeName_.push_back(static_cast<char>(b));
+        break;
+      case Destination::ShapeValue:
+        if (shapeNumber_ != nullptr && b >= '0' && b <= '9')
+          *shapeNumber_ = std::min(*shapeNumber_ * 10 + (b - '0'), 99);
         break;
       default:
         break;
@@ -316,16 +323,43 @@ class Reader {
   }
 
   void endPicture(const GroupState& closing) {
-    const bool inShape = pictureInShape_;
-    pictureInShape_ = false;
-    if (inShape && shape_.placed) return;  // one picture per shape
-    std::shared_ptr<const InlinePicture> picture =
-        inShape ? picture_.finish(doc_.notes, shape_.right - shape_.left, shape_.bottom - shape_.top)
-                : picture_.finish(doc_.notes);
-    if (inShape) shape_.placed = true;
-    StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
+    if (pictureInShape_) {
+      pictureInShape_ = false;
+      // Placed once the shape's instructions end: its position may come after it.
+      if (!shape_.picture) shape_.picture = picture_.finish(doc_.notes);
+      return;
+    }
+    placePicture(closing.story, picture_.finish(doc_.notes));
+  }
+
+  void placePicture(Story story, std::shared_ptr<const InlinePicture> picture) {
+    StoryBuilder& builder = stories_[static_cast<int>(story)];
     builder.paragraph().runs.push_back(Run{state().chr, {}, std::move(picture)});
     builder.noteText(true);
+  }
+
+  // A shape's picture in its box, floating where text does not wrap around it and its
+  // place is given from its paragraph; anywhere else in the text where it is anchored.
+  void endShape(const GroupState& closing) {
+    if (!shape_.picture || shape_.placed) return;
+    shape_.placed = true;
+    auto picture = std::make_shared<InlinePicture>(*shape_.picture);
+    if (shape_.right > shape_.left && shape_.bottom > shape_.top) {
+      picture->width = shape_.right - shape_.left;
+      picture->height = shape_.bottom - shape_.top;
+    }
+    // Where \shpbxignore or \shpbyignore stand, the posrelh and posrelv properties say.
+    const char across =
+        shape_.posRelH < 0 || !shape_.ignoreX ? shape_.across : "mpcx"[std::min(shape_.posRelH, 3)];
+    const char down =
+        shape_.posRelV < 0 || !shape_.ignoreY ? shape_.down : "mpal"[std::min(shape_.posRelV, 3)];
+    if (shape_.wrap == 3 && down == 'a' && across != 'x') {
+      picture->floating = true;
+      picture->fromPaperEdge = across == 'p';
+      picture->left = shape_.left;
+      picture->top = shape_.top;
+    }
+    placePicture(closing.story, std::move(picture));
   }
 
   // Words of a shape's instructions: its box, and its properties' names and values.
@@ -337,6 +371,20 @@ class Reader {
       shapeName_.clear();
     } else if (w == "sv") {
       state().destination = Destination::ShapeValue;
+      shapeNumber_ = shapeName_ == "posrelh"   ? &shape_.posRelH
+                     : shapeName_ == "posrelv" ? &shape_.posRelV
+                                               : nullptr;
+      if (shapeNumber_ != nullptr) *shapeNumber_ = 0;
+    } else if (w == "shpwr") {
+      shape_.wrap = p;
+    } else if (w == "shpbxcolumn" || w == "shpbxmargin" || w == "shpbxpage") {
+      shape_.across = w == "shpbxcolumn" ? 'c' : w == "shpbxmargin" ? 'm' : 'p';
+    } else if (w == "shpbypara" || w == "shpbymargin" || w == "shpbypage") {
+      shape_.down = w == "shpbypara" ? 'a' : w == "shpbymargin" ? 'm' : 'p';
+    } else if (w == "shpbxignore") {
+      shape_.ignoreX = true;
+    } else if (w == "shpbyignore") {
+      shape_.ignoreY = true;
     } else if (w == "pict" && state().destination == Destination::ShapeValue && shapeName_ == "pib") {
       beginPicture(true);
     } else if (w == "shpleft") {
@@ -704,9 +752,16 @@ class Reader {
   bool pictureInShape_ = false;
   struct Shape {
     int left = 0, top = 0, right = 0, bottom = 0;
+    int wrap = 0;  // \shpwr
+    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph); x: the character.
+    char across = 'c', down = 'a';
+    bool ignoreX = false, ignoreY = false;
+    int posRelH = -1, posRelV = -1;
+    std::shared_ptr<const InlinePicture> picture;
     bool placed = false;  // its picture is in the text
   } shape_;
-  std::string shapeName_;  // of the shape property being read
+  std::string shapeName_;       // of the shape property being read
+  int* shapeNumber_ = nullptr;  // where the value read goes, for a number the reader uses
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
 };

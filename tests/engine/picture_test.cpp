@@ -198,6 +198,52 @@ TEST(PictureLayoutTest, SitsOnTheBaselineAndAdvancesThePen) {
   EXPECT_EQ(pixels.pixel(left + 160, top + 20), 0xFFFFFFFF);
 }
 
+// A shape text does not wrap around (\\shpwr3) placed from its paragraph floats: at its
+// place from the column (or the paper's edge) and the paragraph's top, taking no room on
+// the line. Text wrapping around it is not drawn, so any other shape stays in the line.
+TEST(PictureLayoutTest, AShapeWithoutWrappingFloatsFromItsParagraph) {
+  const std::string png = pict("\\pngblip\\picwgoal1500\\pichgoal900", redBluePng());
+  const auto shape = [&](std::string_view words) {
+    return "{\\shp{\\*\\shpinst\\shpleft2000\\shptop300\\shpright3000\\shpbottom800" + std::string(words) +
+           "{\\sp{\\sn pib}{\\sv " + png + "}}}}";
+  };
+  struct Case {
+    const char* name;
+    std::string words;
+    bool floats;
+    float x;
+  } cases[] = {{"column", "\\shpbxcolumn\\shpbypara\\shpwr3", true, 3000},
+               {"paper", "\\shpbxpage\\shpbypara\\shpwr3", true, 2000},
+               {"by properties",
+                "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3{\\sp{\\sn posrelh}{\\sv 2}}"
+                "{\\sp{\\sn posrelv}{\\sv 2}}",
+                true, 3000},
+               {"square wrap", "\\shpbxcolumn\\shpbypara\\shpwr2", false, 0},
+               {"from the page", "\\shpbxcolumn\\shpbypage\\shpwr3", false, 0}};
+  test::Laid plain;
+  test::layOut(test::document("first\\par ab cd\\par "), plain);
+  const std::vector<test::DrawnLine> plainLines = test::drawnLines(plain, 0);
+  for (const Case& c : cases) {
+    test::Laid laid;
+    test::layOut(test::document("first\\par ab" + shape(c.words) + " cd\\par "), laid);
+    const std::vector<ImageItem>& images = laid.pages.at(0).content.images;
+    ASSERT_EQ(images.size(), 1u) << c.name;
+    EXPECT_EQ(images[0].width, 1000) << c.name;
+    EXPECT_EQ(images[0].height, 500) << c.name;
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    if (c.floats) {
+      EXPECT_EQ(images[0].x, c.x) << c.name;
+      EXPECT_FLOAT_EQ(images[0].y, 1000 + (plainLines[1].y - plainLines[0].y) + 300) << c.name;
+      EXPECT_FLOAT_EQ(lines[1].y, plainLines[1].y) << c.name;          // the line is not raised
+      EXPECT_FLOAT_EQ(lines[1].right, plainLines[1].right) << c.name;  // and its text not moved
+    } else {
+      EXPECT_FLOAT_EQ(images[0].y + images[0].height, lines[1].y) << c.name;
+      EXPECT_GT(lines[1].right, plainLines[1].right + 900) << c.name;
+    }
+  }
+}
+
 TEST(PictureLayoutTest, IsAWordOfItsOwnForLineBreaking) {
   // 8000 twips of text column: the second picture no longer fits beside the first.
   const std::string png = pict("\\pngblip\\picwgoal5000\\pichgoal300", redBluePng());

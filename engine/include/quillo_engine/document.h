@@ -44,6 +44,12 @@ struct InlinePicture {
   int height = 0;
   // Shares (0 to 1) cut off each edge of the image before it is scaled into the box.
   float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+  // A shape that text does not wrap around floats: it takes no room on its line and is
+  // drawn `left` from the text column's left edge (the paper's, `fromPaperEdge`) and
+  // `top` below the top of its paragraph.
+  bool floating = false;
+  bool fromPaperEdge = false;
+  int left = 0, top = 0;
 };
 
 struct Run {
