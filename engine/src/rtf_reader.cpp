@@ -753,8 +753,9 @@ class Reader {
   struct Shape {
     int left = 0, top = 0, right = 0, bottom = 0;
     int wrap = 0;  // \shpwr
-    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph); x: the character.
-    char across = 'c', down = 'a';
+    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph), l(ine), x: the character;
+    // ?: not said.
+    char across = 'c', down = '?';
     bool ignoreX = false, ignoreY = false;
     int posRelH = -1, posRelV = -1;
     std::shared_ptr<const InlinePicture> picture;
