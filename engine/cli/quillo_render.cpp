@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const quillo::engine::RenderedDocument& doc = *loaded.document;
+  for (const std::string& note : doc.notes()) std::fprintf(stderr, "quillo-render: %s\n", note.c_str());
   if (options.pages) std::printf("%d\n", doc.pageCount());
   if (!options.pdf.isEmpty() && !doc.writePdf(options.pdf, {})) {
     std::fprintf(stderr, "quillo-render: cannot write %s\n", options.pdf.toLocal8Bit().constData());

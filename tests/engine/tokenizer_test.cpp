@@ -8,7 +8,7 @@
 namespace quillo::engine {
 namespace {
 
-// Each token written as a short text: {, }, \word or \wordN, \symbol, 'hh, "text".
+// Each token written as a short text: {, }, \word or \wordN, \symbol, 'hh, "text", #binary.
 std::vector<std::string> tokens(std::string_view rtf) {
   Tokenizer tokenizer(rtf);
   std::vector<std::string> out;
@@ -31,6 +31,9 @@ std::vector<std::string> tokens(std::string_view rtf) {
         break;
       case TokenKind::Text:
         out.push_back("\"" + std::string(t.word) + "\"");
+        break;
+      case TokenKind::Binary:
+        out.push_back("#" + std::string(t.word));
         break;
       case TokenKind::End:
         break;
@@ -58,12 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"\\'e9\\'FA", {"'233", "'250"}},
                       Case{"\\'zz", {"\\'", "\"zz\""}},  // malformed escape: text
                       Case{"\\{\\}\\\\", {"\\{", "\\}", "\\\\"}},
-                      Case{"a\r\nb", {"\"a\"", "\"b\""}},           // line ends are not text
-                      Case{"\\\r\n", {"\\par"}},                    // backslash before a line end
-                      Case{"\\fs99999999999", {"\\fs2147483647"}},  // saturated
-                      Case{"\\bin3 {}}x", {"\\bin3", "\"x\""}},     // binary bytes skipped
-                      Case{"\\bin999999 ab", {"\\bin999999"}},      // never beyond the end
-                      Case{"\\", {}}),
+                      Case{"a\r\nb", {"\"a\"", "\"b\""}},                // line ends are not text
+                      Case{"\\\r\n", {"\\par"}},                         // backslash before a line end
+                      Case{"\\fs99999999999", {"\\fs2147483647"}},       // saturated
+                      Case{"\\bin3 {}}x", {"\\bin3", "#{}}", "\"x\""}},  // binary bytes as data
+                      Case{"\\bin2 \r\n}", {"\\bin2", "#\r\n", "}"}},    // line ends included
+                      Case{"\\bin999999 ab", {"\\bin999999", "#ab"}},    // never beyond the end
+                      Case{"\\bin0 x", {"\\bin0", "\"x\""}}, Case{"\\", {}}),
     [](const ::testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
 
 }  // namespace

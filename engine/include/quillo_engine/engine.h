@@ -21,6 +21,7 @@ namespace quillo::engine {
 struct Document;
 struct DisplayPage;
 class FontBook;
+class DecodedPictures;
 
 // Document information written into a PDF; texts are Windows-1250 bytes.
 struct PdfInfo {
@@ -56,6 +57,8 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   RenderedDocument& operator=(const RenderedDocument&) = delete;
 
   int pageCount() const;
+  // What the reader left out and a user should hear of, one line each.
+  const std::vector<std::string>& notes() const { return notes_; }
   // Page size in twips; (0, 0) for a page number out of range.
   QSizeF pageSize(int page) const;
   const DisplayPage* page(int page) const;
@@ -80,6 +83,8 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
  private:
   std::unique_ptr<FontBook> fonts_;
   std::vector<DisplayPage> pages_;
+  std::vector<std::string> notes_;
+  std::unique_ptr<DecodedPictures> pictures_;  // shared by every painting of the pages
 };
 
 // A rendered document, or the reason there is none.

@@ -112,7 +112,10 @@ bool guardedOutput(Step step) noexcept {
 
 RenderedDocument::RenderedDocument(std::string_view rtf) : RenderedDocument(readWithinLimit(rtf)) {}
 
-RenderedDocument::RenderedDocument(const Document& doc) : fonts_(std::make_unique<FontBook>()) {
+RenderedDocument::RenderedDocument(const Document& doc)
+    : fonts_(std::make_unique<FontBook>()),
+      notes_(doc.notes),
+      pictures_(std::make_unique<DecodedPictures>()) {
   pages_ = layoutDocument(doc, *fonts_);
 }
 
@@ -150,7 +153,7 @@ const DisplayPage* RenderedDocument::page(int index) const {
 void RenderedDocument::paintPage(QPainter& painter, int index, const QRectF& target) const {
   guardedOutput([&] {
     if (const DisplayPage* p = page(index)) {
-      PagePainter pagePainter(*fonts_);
+      PagePainter pagePainter(*fonts_, pictures_.get());
       pagePainter.paint(painter, *p, target);
     }
     return true;
@@ -166,7 +169,7 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
   return guardedOutput([&] {
     static const DisplayPage kBlankA4{11906, 16838, {}};
     const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
-    PagePainter pagePainter(*fonts_);
+    PagePainter pagePainter(*fonts_, pictures_.get());
     for (std::size_t i = 0; i < count; ++i) {
       const DisplayPage& page = pages_.empty() ? kBlankA4 : pages_[i];
       // A layout set while painting takes effect from the next page started.
@@ -225,7 +228,7 @@ bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PagePainter pagePainter(*fonts_);
+    PagePainter pagePainter(*fonts_, pictures_.get());
     pagePainter.paint(painter, *p, QRectF(0, 0, w, h));
     painter.end();
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/color.h"
+#include "document/picture.h"
 
 namespace quillo::engine {
 
@@ -61,9 +62,27 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
+// A picture placed in the text like a large character, in a box of its own size.
+// Without data (a format the engine does not draw, or data refused for its size) the
+// box stays empty, so that nothing around it moves.
+struct InlinePicture {
+  std::shared_ptr<const PictureData> data;  // may be null
+  int width = 0;                            // twips
+  int height = 0;
+  // Shares (0 to 1) cut off each edge of the image before it is scaled into the box.
+  float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+  // A shape that text does not wrap around floats: it takes no room on its line and is
+  // drawn `left` from the text column's left edge (the paper's, `fromPaperEdge`) and
+  // `top` below the top of its paragraph.
+  bool floating = false;
+  bool fromPaperEdge = false;
+  int left = 0, top = 0;
+};
+
 struct Run {
   CharFormat format;
-  std::string text;  // UTF-8
+  std::string text;                              // UTF-8; empty in a picture's run
+  std::shared_ptr<const InlinePicture> picture;  // set for a run that is one picture
 };
 
 enum class Alignment { Left, Center, Right, Justify };
@@ -233,6 +252,8 @@ struct Document {
   std::vector<Block> header;
   std::vector<Block> footer;
   std::vector<Block> body;
+  // What the reader left out and a user should hear of (a picture too large to keep).
+  std::vector<std::string> notes;
 
   const FontEntry* font(int number) const;
   // Entry `index` of the colour table; `fallback` for auto and for an index out of range.

@@ -9,11 +9,14 @@
 
 #include "document/utf8.h"
 #include "layout/char_effects.h"
+#include "layout/layout.h"
 
 namespace quillo::engine {
 namespace {
 
 constexpr float kEpsilon = 0.5f;
+// Stands for a picture among the characters of a line.
+constexpr char32_t kPictureChar = U'\uFFFC';
 
 struct Glyph {
   char32_t c = 0;
@@ -40,6 +43,8 @@ struct Piece {
   bool empty() const {
     for (auto t : texts)
       if (!t.empty()) return false;
+    for (const Run* run : runs)
+      if (run->picture) return false;
     return true;
   }
 };
@@ -74,6 +79,13 @@ class GlyphStream {
   }
   // A glyph that has() has reached and that has not been dropped.
   const Glyph& operator[](std::size_t i) const { return glyphs_[i - base_]; }
+  // The picture a kPictureChar glyph i stands for.
+  const InlinePicture& picture(std::size_t i) const {
+    const auto before = [](const std::pair<std::size_t, const InlinePicture*>& entry, std::size_t glyph) {
+      return entry.first < glyph;
+    };
+    return *std::lower_bound(pictures_.begin(), pictures_.end(), i, before)->second;
+  }
 
   // Glyphs before i are not asked for again. Storage is given back once at least half
   // of it is dropped, so that each glyph is moved at most once on average.
@@ -98,6 +110,10 @@ class GlyphStream {
         size_ = drawnSize(format);
       }
       const std::string_view text = piece_.texts[run_];
+      if (offset_ == 0 && piece_.runs[run_]->picture) {
+        addPicture(*piece_.runs[run_]->picture, format);
+        return true;
+      }
       if (offset_ < text.size() && !format.hidden) {
         glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
         return true;
@@ -109,8 +125,18 @@ class GlyphStream {
     return false;
   }
 
+  // A picture's run has no text: one glyph stands for it, as wide as the picture (a
+  // floating one takes no room).
+  void addPicture(const InlinePicture& picture, const CharFormat& format) {
+    offset_ = 1;
+    pictures_.emplace_back(end(), &picture);
+    const float advance = picture.floating ? 0.0f : static_cast<float>(picture.width);
+    glyphs_.push_back(Glyph{kPictureChar, face_, size_, advance, &format});
+  }
+
   const Piece& piece_;
   LayoutContext& context_;
+  std::vector<std::pair<std::size_t, const InlinePicture*>> pictures_;  // by glyph number
   std::size_t run_ = 0;
   std::size_t offset_ = 0;  // in the run's text
   int face_ = -1;           // of the run being shaped; -1 before it is resolved
@@ -175,6 +201,10 @@ class LineBreaker {
         ++next_;
         continue;
       }
+      if (g.c == kPictureChar) {
+        if (!placePicture(hasInk(line), g.advance)) break;
+        continue;
+      }
       // Measure the word only as far as the line can hold it: a long word is then not
       // scanned again for every line it is broken over.
       bool fits = true;
@@ -210,9 +240,18 @@ class LineBreaker {
  private:
   bool hasInk(const Line& line) const { return !line.placed.empty(); }
 
-  bool isWordGlyph(std::size_t i) const {  // glyph i must have been reached
+  // A picture goes onto the line if it fits, or if the line holds nothing else.
+  bool placePicture(bool lineHasInk, float width) {
+    if (lineHasInk && alignedEnd(x_ + width) > right_ + kEpsilon) return false;
+    place(next_, width);
+    ++next_;
+    return true;
+  }
+
+  // A picture is a word of its own. Glyph i must have been reached.
+  bool isWordGlyph(std::size_t i) const {
     const char32_t c = glyphs_[i].c;
-    return !isSpace(c) && c >= 0x20;
+    return !isSpace(c) && c >= 0x20 && c != kPictureChar;
   }
 
   // A hyphen inside a word is a break opportunity.
@@ -394,8 +433,25 @@ void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCo
     runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
+// An inline picture stands on the baseline; a floating one is placed from the top of
+// its paragraph, `above` the line's top.
+void addPicture(const InlinePicture& picture, float x, float baseline, float above, LayoutContext& context,
+                Fragment& out) {
+  if (!picture.data || picture.width <= 0 || picture.height <= 0) return;
+  const auto height = static_cast<float>(picture.height);
+  float y = baseline - height;
+  if (picture.floating) {
+    x = static_cast<float>(picture.left -
+                           (picture.fromPaperEdge ? pageGeometry(context.doc().page).left : 0));
+    y = static_cast<float>(picture.top) - above;
+  }
+  out.images.push_back(ImageItem{x, y, static_cast<float>(picture.width), height, picture.data,
+                                 picture.cropLeft, picture.cropTop, picture.cropRight, picture.cropBottom});
+}
+
+// `above`: the height of the paragraph's lines before this one.
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
-             const ParaFormat& format, LayoutContext& context) {
+             const ParaFormat& format, float above, LayoutContext& context) {
   LineMetrics line{0, 0};
   bool any = false;
   bool effects = false;  // raised text, colours, rules or backgrounds
@@ -409,6 +465,8 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     }
     line.ascent = std::max(line.ascent, m.ascent);
     line.descent = std::max(line.descent, m.descent);
+    if (g.c == kPictureChar && !glyphs.picture(p.glyph).floating)
+      line.ascent = std::max(line.ascent, glyphs.picture(p.glyph).height);  // on the baseline
     any = true;
     effects = effects || isRaised(*g.format) || isDecorated(*g.format) || textColor(*g.format) != kBlack;
   }
@@ -425,6 +483,10 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
+    if (g.c == kPictureChar) {
+      addPicture(glyphs.picture(p.glyph), p.x, baseline, above, context, box.content);
+      continue;
+    }
     if (effects) {
       runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x, baselineRise(*g.format),
                textColor(*g.format));
@@ -510,6 +572,7 @@ class ParagraphLines {
       rule.y2 += before;
     }
     for (FillItem& fill : first.box.content.fills) fill.y += before;
+    for (ImageItem& image : first.box.content.images) image.y += before;
   }
 
   // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.
@@ -557,6 +620,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
   ParagraphLines lines(format, out);
   bool breakPending = false;
+  float above = 0;  // lines laid out so far
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& piece = pieces[k];
     const bool lastPiece = k + 1 == pieces.size();
@@ -575,7 +639,8 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       const bool lastLine = breaker.done();
       align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, mark, format, context);
+      item.box = buildBox(line.placed, glyphs, mark, format, above, context);
+      above += static_cast<float>(item.box.height);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
       breakPending = false;

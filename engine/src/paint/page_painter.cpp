@@ -72,6 +72,25 @@ Qt::PenStyle penStyle(RuleStyle style) {
 
 }  // namespace
 
+QImage DecodedPictures::image(const PictureData& picture) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (const auto it = images_.find(&picture); it != images_.end()) return it->second;
+  QImage decoded =
+      QImage::fromData(QByteArrayView(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
+  return images_.emplace(&picture, std::move(decoded)).first->second;
+}
+
+// The part of the image the crop leaves, scaled into the item's box.
+void PagePainter::drawImage(QPainter& painter, const ImageItem& item) {
+  const QImage image = pictures_.image(*item.picture);
+  if (image.isNull() || item.width <= 0 || item.height <= 0) return;
+  const double w = image.width(), h = image.height();
+  const QRectF source(item.cropLeft * w, item.cropTop * h, (1.0 - item.cropLeft - item.cropRight) * w,
+                      (1.0 - item.cropTop - item.cropBottom) * h);
+  if (source.isEmpty()) return;
+  painter.drawImage(QRectF(item.x, item.y, item.width, item.height), image, source);
+}
+
 const QRawFont& PagePainter::sized(int face, float size) {
   const auto key = std::make_pair(face, size);
   if (const auto it = sized_.find(key); it != sized_.end()) return it->second;
@@ -90,6 +109,11 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   for (const FillItem& fill : page.content.fills)
     painter.fillRect(QRectF(fill.x, fill.y, fill.width, fill.height), colorOf(fill.color));
+  if (!page.content.images.empty()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const ImageItem& item : page.content.images)
+      if (item.picture) drawImage(painter, item);
+  }
   // Rules on a raster device: filled pixel rectangles, in one pass in device pixels.
   std::vector<const RuleItem*> vectorRules;
   vectorRules.reserve(page.content.rules.size());

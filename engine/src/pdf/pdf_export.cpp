@@ -8,6 +8,7 @@
 
 #include "fonts/truetype_file.h"
 #include "pdf/pdf_date.h"
+#include "pdf/pdf_images.h"
 #include "pdf/pdf_object_writer.h"
 #include "pdf/pdf_page_content.h"
 #include "rtf/codepages.h"
@@ -209,13 +210,14 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
   PdfObjectWriter pdf;
   const int catalog = pdf.reserve(), tree = pdf.reserve(), infoId = pdf.reserve(), metadata = pdf.reserve(),
             resources = pdf.reserve();
+  const PdfImageNumbers images = writeImages(pdf, pages);
   std::string kids;
   for (const DisplayPage& page : pages) {
     const int pageId = pdf.reserve(), content = pdf.reserve();
     pdf.object(pageId, "<</Type/Page/Parent " + std::to_string(tree) + " 0 R/MediaBox" + mediaBox(page) +
                            "/Resources " + std::to_string(resources) + " 0 R/Contents " +
                            std::to_string(content) + " 0 R>>");
-    pdf.stream(content, "", pageContent(page, faces), true);
+    pdf.stream(content, "", pageContent(page, faces, images), true);
     kids += std::to_string(pageId) + " 0 R ";
   }
   std::string fontDict = "<<";
@@ -225,7 +227,8 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
                                fonts.glyphCharacters(static_cast<int>(id)));
     fontDict += "/F" + std::to_string(id) + ' ' + std::to_string(font) + " 0 R";
   }
-  pdf.object(resources, "<</Font" + fontDict + ">>/ProcSet[/PDF/Text]>>");
+  const std::string procSet = images.empty() ? "/ProcSet[/PDF/Text]" : "/ProcSet[/PDF/Text/ImageB/ImageC]";
+  pdf.object(resources, "<</Font" + fontDict + ">>" + xObjectResources(images) + procSet + ">>");
   pdf.object(tree, "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()) + ">>");
   pdf.object(infoId, infoDictionary(info));
   pdf.stream(metadata, "/Type/Metadata/Subtype/XML", xmp, false);

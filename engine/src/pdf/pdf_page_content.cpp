@@ -166,15 +166,46 @@ void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::ve
   out += "ET\n";
 }
 
+// Each picture scaled into its box, its image space flipped back upright; a cropped one
+// drawn larger, clipped to the box.
+void appendImages(std::string& out, const std::vector<ImageItem>& items, const PdfImageNumbers& images) {
+  for (const ImageItem& item : items) {
+    const auto found = images.find(item.picture.get());
+    const double shownX = 1.0 - item.cropLeft - item.cropRight, shownY = 1.0 - item.cropTop - item.cropBottom;
+    if (found == images.end() || !(item.width > 0) || !(item.height > 0) || !(shownX > 0) || !(shownY > 0))
+      continue;
+    const double width = item.width / shownX, height = item.height / shownY;
+    const bool cropped = item.cropLeft > 0 || item.cropTop > 0 || item.cropRight > 0 || item.cropBottom > 0;
+    out += "q\n";
+    if (cropped) {
+      for (const double v : {static_cast<double>(item.x), static_cast<double>(item.y),
+                             static_cast<double>(item.width), static_cast<double>(item.height)}) {
+        appendNumber(out, v, 2);
+        out += ' ';
+      }
+      out += "re W n\n";
+    }
+    appendNumber(out, width, 2);
+    out += " 0 0 ";
+    appendNumber(out, -height, 2);
+    out += ' ';
+    appendNumber(out, item.x - item.cropLeft * width, 2);
+    out += ' ';
+    appendNumber(out, item.y - item.cropTop * height + height, 2);
+    out += " cm /Im" + std::to_string(found->second) + " Do\nQ\n";
+  }
+}
+
 }  // namespace
 
-std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces) {
+std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, const PdfImageNumbers& images) {
   std::string out;
   out.reserve(64 * page.content.glyphRuns.size() + 48 * page.content.rules.size() + 64);
   out += "0.05 0 0 -0.05 0 ";
   appendNumber(out, page.height * kPointsPerTwip, 3);
   out += " cm\n2 J\n";
   appendFills(out, page.content.fills);
+  appendImages(out, page.content.images, images);
   appendRules(out, page.content.rules);
   appendText(out, page.content.glyphRuns, faces);
   return out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/display_list.h"
+#include "pdf/pdf_images.h"
 
 namespace quillo::engine {
 
@@ -18,7 +19,9 @@ struct PdfFace {
 };
 
 // Operators of one page in twips from its top left corner, the coordinate flip put in
-// front; marks each glyph drawn in `faces` (indexed by face id, resource /F<id>).
-std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces);
+// front; marks each glyph drawn in `faces` (indexed by face id, resource /F<id>). A
+// picture missing from `images` is not drawn.
+std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces,
+                        const PdfImageNumbers& images = {});
 
 }  // namespace quillo::engine

@@ -11,6 +11,7 @@
 #include "document/utf8.h"
 #include "rtf/codepages.h"
 #include "rtf/lists.h"
+#include "rtf/picture_reader.h"
 #include "rtf/story_builder.h"
 #include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
@@ -19,6 +20,9 @@
 namespace quillo::engine {
 namespace {
 
+// A shape's instructions are read only for its picture: the name of each property
+// (ShapeName) and the value of a picture property (ShapeValue). Of an embedded object
+// only its result is read, the picture that shows it.
 enum class Destination {
   Text,
   FontTable,
@@ -33,7 +37,12 @@ enum class Destination {
   LevelNumbers,
   ListOverrideTable,
   ListText,
-  Skip
+  Skip,
+  Picture,
+  Object,
+  ShapeInstance,
+  ShapeName,
+  ShapeValue
 };
 enum class Story { Body = 0, Header = 1, Footer = 2 };
 // Whose border the \brdr* words describe: a cell's, the row's (\trbrdr*) or the
@@ -145,7 +154,14 @@ class Reader {
         byte(token.byte);
         break;
       case TokenKind::Text:
-        for (char c : token.word) byte(static_cast<unsigned char>(c));
+        if (state().destination == Destination::Picture) {
+          picture_.hex(token.word);
+        } else {
+          for (char c : token.word) byte(static_cast<unsigned char>(c));
+        }
+        break;
+      case TokenKind::Binary:
+        if (state().destination == Destination::Picture) picture_.binary(token.word);
         break;
       case TokenKind::End:
         break;
@@ -171,6 +187,11 @@ class Reader {
       lists_.finish(doc_, codePage_);
       cachedFont_ = -1;
     }
+    if (closing.destination == Destination::Picture && state().destination != Destination::Picture)
+      endPicture(closing);
+    if (closing.destination == Destination::ShapeInstance &&
+        state().destination != Destination::ShapeInstance)
+      endShape(closing);
     if (closing.story != state().story) {
       StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
       builder.paragraph().format = closing.para;
@@ -219,6 +240,13 @@ class Reader {
       case Destination::ListText:
         character(decode(b));
         break;
+      case Destination::ShapeName:
+        if (shapeName_.size() < 32) shapeName_.push_back(static_cast<char>(b));
+        break;
+      case Destination::ShapeValue:
+        if (shapeNumber_ != nullptr && b >= '0' && b <= '9')
+          *shapeNumber_ = std::min(*shapeNumber_ * 10 + (b - '0'), 99);
+        break;
       default:
         break;
     }
@@ -245,8 +273,8 @@ class Reader {
     }
     if (c == 0) return;
     Paragraph& para = story().paragraph();
-    if (para.runs.empty() || !(para.runs.back().format == state().chr)) {
-      para.runs.push_back(Run{state().chr, {}});
+    if (para.runs.empty() || !(para.runs.back().format == state().chr) || para.runs.back().picture) {
+      para.runs.push_back(Run{state().chr, {}, {}});
     }
     appendUtf8(para.runs.back().text, c);
     story().noteText(c != U' ' && c != kPageBreakChar);
@@ -306,6 +334,11 @@ class Reader {
       return;
     }
     if (starred) {
+      if (w == "shppict") return;  // the picture itself: read, while \nonshppict is skipped
+      if (w == "shpinst" && state().destination == Destination::Text) {
+        state().destination = Destination::ShapeInstance;
+        return;
+      }
       state().destination = starredDestination(w);
       return;
     }
@@ -317,6 +350,19 @@ class Reader {
     }
     if (state().destination == Destination::ColorTable) {
       colorTableWord(token);
+      return;
+    }
+    if (state().destination == Destination::Picture) {
+      picture_.word(w, token.param, token.hasParam);
+      return;
+    }
+    if (state().destination == Destination::Object) {
+      if (w == "result") state().destination = Destination::Text;
+      return;
+    }
+    if (state().destination == Destination::ShapeInstance || state().destination == Destination::ShapeName ||
+        state().destination == Destination::ShapeValue) {
+      shapeWord(token);
       return;
     }
     if (destinationWord(w)) return;
@@ -404,12 +450,111 @@ class Reader {
       state().destination = Destination::ListOverrideTable;
     } else if (w == "listtext" || w == "pntext") {
       state().destination = Destination::ListText;
+    } else if (w == "pict") {
+      beginPicture(false);
+    } else if (w == "object") {
+      state().destination =
+          state().destination == Destination::Text ? Destination::Object : Destination::Skip;
+    } else if (w == "shp") {
+      shape_ = Shape{};
+    } else if (w == "shprslt") {
+      // The shape drawn as the program that wrote it could; its picture is read already.
+      if (shape_.placed) state().destination = Destination::Skip;
     } else if (isSkippedDestination(w)) {
       state().destination = Destination::Skip;
     } else {
       return false;
     }
     return true;
+  }
+
+  // --- pictures --------------------------------------------------------------
+
+  // A picture read in the text, or as the picture property of a shape.
+  void beginPicture(bool inShape) {
+    if (state().destination != Destination::Text && !inShape) {
+      state().destination = Destination::Skip;
+      return;
+    }
+    state().destination = Destination::Picture;
+    picture_.begin();
+    pictureInShape_ = inShape;
+  }
+
+  void endPicture(const GroupState& closing) {
+    if (pictureInShape_) {
+      pictureInShape_ = false;
+      // Placed once the shape's instructions end: its position may come after it.
+      if (!shape_.picture) shape_.picture = picture_.finish(doc_.notes);
+      return;
+    }
+    placePicture(closing.story, picture_.finish(doc_.notes));
+  }
+
+  void placePicture(Story story, std::shared_ptr<const InlinePicture> picture) {
+    StoryBuilder& builder = stories_[static_cast<int>(story)];
+    builder.paragraph().runs.push_back(Run{state().chr, {}, std::move(picture)});
+    builder.noteText(true);
+  }
+
+  // A shape's picture in its box, floating where text does not wrap around it and its
+  // place is given from its paragraph; anywhere else in the text where it is anchored.
+  void endShape(const GroupState& closing) {
+    if (!shape_.picture || shape_.placed) return;
+    shape_.placed = true;
+    auto picture = std::make_shared<InlinePicture>(*shape_.picture);
+    if (shape_.right > shape_.left && shape_.bottom > shape_.top) {
+      picture->width = shape_.right - shape_.left;
+      picture->height = shape_.bottom - shape_.top;
+    }
+    // Where \shpbxignore or \shpbyignore stand, the posrelh and posrelv properties say.
+    const char across =
+        shape_.posRelH < 0 || !shape_.ignoreX ? shape_.across : "mpcx"[std::min(shape_.posRelH, 3)];
+    const char down =
+        shape_.posRelV < 0 || !shape_.ignoreY ? shape_.down : "mpal"[std::min(shape_.posRelV, 3)];
+    if (shape_.wrap == 3 && down == 'a' && across != 'x') {
+      picture->floating = true;
+      picture->fromPaperEdge = across == 'p';
+      picture->left = shape_.left;
+      picture->top = shape_.top;
+    }
+    placePicture(closing.story, std::move(picture));
+  }
+
+  // Words of a shape's instructions: its box, and its properties' names and values.
+  void shapeWord(const Token& token) {
+    const std::string_view w = token.word;
+    const int p = clampLength(token.param);
+    if (w == "sn") {
+      state().destination = Destination::ShapeName;
+      shapeName_.clear();
+    } else if (w == "sv") {
+      state().destination = Destination::ShapeValue;
+      shapeNumber_ = shapeName_ == "posrelh"   ? &shape_.posRelH
+                     : shapeName_ == "posrelv" ? &shape_.posRelV
+                                               : nullptr;
+      if (shapeNumber_ != nullptr) *shapeNumber_ = 0;
+    } else if (w == "shpwr") {
+      shape_.wrap = p;
+    } else if (w == "shpbxcolumn" || w == "shpbxmargin" || w == "shpbxpage") {
+      shape_.across = w == "shpbxcolumn" ? 'c' : w == "shpbxmargin" ? 'm' : 'p';
+    } else if (w == "shpbypara" || w == "shpbymargin" || w == "shpbypage") {
+      shape_.down = w == "shpbypara" ? 'a' : w == "shpbymargin" ? 'm' : 'p';
+    } else if (w == "shpbxignore") {
+      shape_.ignoreX = true;
+    } else if (w == "shpbyignore") {
+      shape_.ignoreY = true;
+    } else if (w == "pict" && state().destination == Destination::ShapeValue && shapeName_ == "pib") {
+      beginPicture(true);
+    } else if (w == "shpleft") {
+      shape_.left = p;
+    } else if (w == "shptop") {
+      shape_.top = p;
+    } else if (w == "shpright") {
+      shape_.right = p;
+    } else if (w == "shpbottom") {
+      shape_.bottom = p;
+    }
   }
 
   void enterStory(Story target) {
@@ -1139,6 +1284,21 @@ class Reader {
   SymbolFont cachedSymbol_ = SymbolFont::None;
   int codePage_ = 1252;
   int skipCount_ = 0;
+  PictureReader picture_;
+  bool pictureInShape_ = false;
+  struct Shape {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int wrap = 0;  // \shpwr
+    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph), l(ine), x: the character;
+    // ?: not said.
+    char across = 'c', down = '?';
+    bool ignoreX = false, ignoreY = false;
+    int posRelH = -1, posRelV = -1;
+    std::shared_ptr<const InlinePicture> picture;
+    bool placed = false;  // its picture is in the text
+  } shape_;
+  std::string shapeName_;       // of the shape property being read
+  int* shapeNumber_ = nullptr;  // where the value read goes, for a number the reader uses
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
 };

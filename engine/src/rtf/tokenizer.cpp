@@ -1,5 +1,6 @@
 #include "rtf/tokenizer.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quillo::engine {
@@ -26,6 +27,13 @@ Token make(TokenKind kind) {
 }  // namespace
 
 Token Tokenizer::next() {
+  if (binary_ > 0) {
+    Token token = make(TokenKind::Binary);
+    token.word = text_.substr(pos_, binary_);
+    pos_ += binary_;
+    binary_ = 0;
+    return token;
+  }
   while (pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n')) ++pos_;
   if (pos_ >= text_.size()) return {};
   const char c = text_[pos_];
@@ -66,8 +74,7 @@ Token Tokenizer::controlWord() {
   token.param = static_cast<int32_t>(value < lo ? lo : value > hi ? hi : value);
   if (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
   if (token.word == "bin" && token.hasParam && token.param > 0) {
-    const std::size_t skip = static_cast<std::size_t>(token.param);
-    pos_ = skip > text_.size() - pos_ ? text_.size() : pos_ + skip;
+    binary_ = std::min(static_cast<std::size_t>(token.param), text_.size() - pos_);
   }
   return token;
 }

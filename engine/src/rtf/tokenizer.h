@@ -7,11 +7,11 @@
 
 namespace quillo::engine {
 
-enum class TokenKind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Text };
+enum class TokenKind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Text, Binary };
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string_view word;  // name of a control word, or the bytes of a text token
+  std::string_view word;  // name of a control word, or the bytes of a text or binary token
   bool hasParam = false;
   int32_t param = 0;       // saturated to the 32-bit range
   char symbol = 0;         // character of a control symbol
@@ -19,7 +19,8 @@ struct Token {
 };
 
 // Reads one RTF text front to back. Text tokens never contain CR or LF (RTF ignores
-// them); a \binN skips its N bytes. Malformed escapes degrade to text, never fail.
+// them); the N bytes after a \binN come as one binary token (fewer when the text ends
+// first). Malformed escapes degrade to text, never fail.
 class Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : text_(text) {}
@@ -32,6 +33,7 @@ class Tokenizer {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t binary_ = 0;  // bytes of a \bin still to hand over
 };
 
 }  // namespace quillo::engine
