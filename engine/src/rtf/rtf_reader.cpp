@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/utf8.h"
@@ -71,6 +72,7 @@ enum class BorderSide {
 constexpr int kMaxLength = 1'000'000;  // twips, about 17.6 metres
 constexpr int kMaxHalfPoints = 3276;
 constexpr std::size_t kMaxFonts = 1000;
+constexpr std::size_t kMaxKnownWords = 4096;  // distinct control words whose handler is kept
 constexpr std::size_t kMaxColors = 4096;
 constexpr std::size_t kMaxCells = 10000;
 constexpr std::size_t kMaxTabStops = 64;      // as many as Word keeps per paragraph
@@ -365,16 +367,46 @@ class Reader {
       shapeWord(token);
       return;
     }
-    if (destinationWord(w)) return;
-    const int p = token.param;
-    const bool has = token.hasParam;
-    if (documentWord(w, p, has)) return;
-    if (styleWord(w, p)) return;
-    if (characterWord(w, p, has)) return;
-    if (paragraphWord(w, p)) return;
-    if (tableWord(w, p)) return;
-    if (borderWord(w, p)) return;
-    specialWord(w, p, has);
+    textWord(w, token.param, token.hasParam);
+  }
+
+  // The handlers of words in text, in the order they are asked.
+  enum class Handler : uint8_t { Destination, Document, Style, Character, Paragraph, Table, Border, Special };
+
+  bool handle(Handler handler, std::string_view w, int p, bool has) {
+    switch (handler) {
+      case Handler::Destination:
+        return destinationWord(w);
+      case Handler::Document:
+        return documentWord(w, p, has);
+      case Handler::Style:
+        return styleWord(w, p);
+      case Handler::Character:
+        return characterWord(w, p, has);
+      case Handler::Paragraph:
+        return paragraphWord(w, p);
+      case Handler::Table:
+        return tableWord(w, p);
+      case Handler::Border:
+        return borderWord(w, p);
+      case Handler::Special:
+        specialWord(w, p, has);
+        return true;
+    }
+    return false;
+  }
+
+  // Whether a handler takes a word depends on the word alone, so the handler of each word is
+  // found once: a long document repeats a few dozen words millions of times, and asking
+  // every handler in turn compares each of them with a hundred names.
+  void textWord(std::string_view w, int p, bool has) {
+    if (const auto known = handlers_.find(w); known != handlers_.end()) {
+      handle(known->second, w, p, has);
+      return;
+    }
+    auto handler = Handler::Destination;
+    while (!handle(handler, w, p, has)) handler = static_cast<Handler>(static_cast<int>(handler) + 1);
+    if (handlers_.size() < kMaxKnownWords) handlers_.emplace(std::string(w), handler);
   }
 
   Destination starredDestination(std::string_view w) const {
@@ -1258,6 +1290,13 @@ class Reader {
     if (!def) def = std::make_shared<RowDef>();  // a row with no definition gets an empty one
     story().endRow(level, def);
   }
+
+  // Heterogeneous lookup: a word is looked up without making a string of it.
+  struct WordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
+  };
+  std::unordered_map<std::string, Handler, WordHash, std::equal_to<>> handlers_;
 
   Document& doc_;
   ListTable lists_;
