@@ -113,7 +113,7 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   return rows;
 }
 
-void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, LayoutContext& context, Flow& out) {
+void layoutBlocks(std::span<const Block> blocks, int width, int depth, LayoutContext& context, Flow& out) {
   for (const Block& block : blocks) {
     if (block.paragraph) {
       layoutParagraph(*block.paragraph, width, context, out);

@@ -14,4 +14,11 @@ Rgb Document::color(int index, Rgb fallback) const {
   return rgb == kAutoColor ? fallback : rgb;
 }
 
+const std::vector<Block>* Document::story(int index) const {
+  if (index == 0) return &header;
+  if (index == 1) return &footer;
+  if (index < 2 || static_cast<std::size_t>(index) - 2 >= stories.size()) return nullptr;
+  return &stories[static_cast<std::size_t>(index) - 2];
+}
+
 }  // namespace quillo::engine

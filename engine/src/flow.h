@@ -52,6 +52,7 @@ struct FlowItem {
   std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
   bool keepWithNext = false;
   bool breakBefore = false;
+  bool columnBreak = false;  // the break before goes to the next column, not the next page
 
   int height() const { return row ? row->height() : box.height; }
 };

@@ -6,11 +6,64 @@ namespace quillo::engine {
 
 Paginator::Paginator(int height) : height_(std::max(1, height)) { pages_.emplace_back(); }
 
+Paginator::Paginator(std::function<int(std::size_t page)> frame) : height_(1), frame_(std::move(frame)) {
+  pages_.emplace_back();
+  height_ = std::max(1, frame_(0));
+}
+
+void Paginator::breakPage(bool blank) {
+  if (pageUsed_ || blank) newPage();
+}
+
+void Paginator::breakColumn() {
+  if (column_ + 1 < columns_.size()) {
+    advance();
+  } else {
+    breakPage();
+  }
+}
+
+void Paginator::continueBelow() {
+  drawColumnLines();
+  regionTop_ = regionBottom_;
+  y_ = regionTop_;
+  column_ = 0;
+  pageEmpty_ = !pageUsed_;
+}
+
+void Paginator::setColumns(std::vector<ColumnSlot> columns, bool lineBetween) {
+  if (columns.empty()) return;
+  columns_ = std::move(columns);
+  column_ = std::min(column_, columns_.size() - 1);
+  lineBetween_ = lineBetween && columns_.size() > 1;
+}
+
+void Paginator::advance() {
+  if (column_ + 1 >= columns_.size()) {
+    newPage();
+    return;
+  }
+  ++column_;
+  y_ = regionTop_;
+  pageEmpty_ = true;
+}
+
+// A rule in the middle of each gap between columns, as long as the longest column.
+void Paginator::drawColumnLines() {
+  if (!lineBetween_ || regionBottom_ <= regionTop_) return;
+  for (std::size_t i = 0; i + 1 < columns_.size(); ++i) {
+    const auto x = static_cast<float>(columns_[i].x + columns_[i].width + columns_[i + 1].x) / 2;
+    pages_.back().rules.push_back(
+        {x, static_cast<float>(regionTop_), x, static_cast<float>(regionBottom_), 10.0f});
+  }
+}
+
 void Paginator::place(std::deque<FlowItem>& items) { placeItems(items, false); }
 
 void Paginator::finish(std::deque<FlowItem>& items) { placeItems(items, true); }
 
 std::vector<Fragment> Paginator::take() {
+  drawColumnLines();
   trimPage();
   return std::move(pages_);
 }
@@ -21,9 +74,13 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     const bool opensChain = !previousKeeps_ && item.keepWithNext;
     const Chain chain = opensChain ? followChain(items, complete) : Chain::Closed;
     if (chain == Chain::Open) return;  // its end is still to come
-    if (item.breakBefore && !pageEmpty_) newPage();
+    if (item.breakBefore && item.columnBreak && !pageEmpty_) {
+      advance();
+    } else if (item.breakBefore && pageUsed_) {
+      newPage();
+    }
     // A chain that fits on an empty page but not in the rest of this one moves on.
-    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) newPage();
+    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) advance();
     if (item.row) {
       placeRow(*item.row);
     } else {
@@ -57,20 +114,28 @@ void Paginator::trimPage() {
 }
 
 void Paginator::newPage() {
+  drawColumnLines();
   trimPage();
   pages_.emplace_back();
+  if (frame_) height_ = std::max(1, frame_(pages_.size() - 1));
   y_ = 0;
+  regionTop_ = 0;
+  regionBottom_ = 0;
+  column_ = 0;
   pageEmpty_ = true;
+  pageUsed_ = false;
 }
 
 void Paginator::put(Fragment&& content, int h) {
-  pages_.back().append(std::move(content), 0, static_cast<float>(y_));
+  pages_.back().append(std::move(content), static_cast<float>(columns_[column_].x), static_cast<float>(y_));
   y_ += h;
+  regionBottom_ = std::max(regionBottom_, y_);
   pageEmpty_ = false;
+  pageUsed_ = true;
 }
 
 void Paginator::placeBox(Box& box) {
-  if (box.height > remaining() && !pageEmpty_) newPage();
+  if (box.height > remaining() && !pageEmpty_) advance();
   put(std::move(box.content), box.height);
 }
 
@@ -81,18 +146,18 @@ void Paginator::placeRow(RowLayout& row) {
     const bool fitsOnEmptyPage = h <= height_;
     if (row.keep && fitsOnEmptyPage) {
       if (pageEmpty_) break;
-      newPage();
+      advance();
       continue;
     }
     RowLayout head;
     if (!row.takeTop(remaining(), head, pageEmpty_)) {
       if (pageEmpty_) break;  // nothing to move (an empty row taller than a page)
-      newPage();
+      advance();
       continue;
     }
     const int headHeight = head.height();
     put(head.takeDrawing(), headHeight);
-    newPage();
+    advance();
   }
   const int rowHeight = row.height();
   put(row.takeDrawing(), rowHeight);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "flow.h"
@@ -18,13 +19,34 @@ namespace quillo::engine {
 // Items may be handed over while the flow is still being laid out: place() takes off
 // the front every item whose place is decided and leaves the first one that opens a
 // keep chain not yet seen to its end; finish() places the rest.
+// A column of the body: its left edge from the text column's and its width.
+struct ColumnSlot {
+  int x = 0;
+  int width = 0;
+};
+
 class Paginator {
  public:
   explicit Paginator(int height);
+  // Pages whose body height `frame` gives as each page starts, in order (page 0 at once).
+  explicit Paginator(std::function<int(std::size_t page)> frame);
 
   void place(std::deque<FlowItem>& items);
   void finish(std::deque<FlowItem>& items);
   std::vector<Fragment> take();
+
+  // Section starts, once the items before them are finished: on a new page unless the
+  // page is still empty (or always, `blank`), in the next column, or below what the
+  // page holds so far, in new columns.
+  void breakPage(bool blank = false);
+  void breakColumn();
+  void continueBelow();
+  // The columns from the current one on; a single one spanning the text column unless set.
+  void setColumns(std::vector<ColumnSlot> columns, bool lineBetween);
+  void setFrame(std::function<int(std::size_t page)> frame) { frame_ = std::move(frame); }
+  int columnWidth() const { return columns_[column_].width; }
+  std::size_t pageCount() const { return pages_.size(); }
+  bool pageUsed() const { return pageUsed_; }
 
  private:
   enum class Chain { Open, TallerThanAPage, Closed };
@@ -34,13 +56,23 @@ class Paginator {
   int remaining() const { return height_ - y_; }
   void trimPage();
   void newPage();
+  // The next column, or the next page after the last column.
+  void advance();
+  void drawColumnLines();
   void put(Fragment&& content, int h);
   void placeBox(Box& box);
   void placeRow(RowLayout& row);
 
   int height_;
   int y_ = 0;
-  bool pageEmpty_ = true;
+  bool pageEmpty_ = true;  // nothing placed in the current column
+  bool pageUsed_ = false;  // something placed on the current page
+  std::function<int(std::size_t)> frame_;
+  std::vector<ColumnSlot> columns_{ColumnSlot{}};
+  std::size_t column_ = 0;
+  int regionTop_ = 0;     // where the columns of the current section start on this page
+  int regionBottom_ = 0;  // the lowest column end on this page
+  bool lineBetween_ = false;
   bool previousKeeps_ = false;  // the last item placed is kept with the next one
   // How far the front item's keep chain has been followed, and its height so far.
   std::size_t chainSeen_ = 0;

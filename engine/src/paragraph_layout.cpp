@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "utf8.h"
@@ -410,6 +411,32 @@ void drawUnderlines(const std::vector<Placed>& placed, const GlyphStream& glyphs
   }
 }
 
+// One link area over each stretch of a line that leads to one target.
+void addLinks(const std::vector<Placed>& placed, const GlyphStream& glyphs, int height,
+              LayoutContext& context, Fragment& out) {
+  const std::vector<std::string>& targets = context.doc().links;
+  int open = 0;
+  float left = 0, right = 0;
+  const auto close = [&] {
+    if (open > 0 && right > left && static_cast<std::size_t>(open) <= targets.size())
+      out.links.push_back(LinkItem{left, 0, right - left, static_cast<float>(height), targets[open - 1]});
+    open = 0;
+  };
+  for (const Placed& p : placed) {
+    const Glyph& g = glyphs[p.glyph];
+    const int link = g.format->link;
+    if (link != open) {
+      close();
+      if (link == 0) continue;
+      open = link;
+      left = p.x;
+      right = p.x;
+    }
+    if (!isSpace(g.c) && g.c >= 0x20) right = p.x + p.width;
+  }
+  close();
+}
+
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
              LayoutContext& context) {
   LineMetrics line{0, 0};
@@ -437,17 +464,42 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
   }
   runs.finish();
   drawUnderlines(placed, glyphs, baseline, context, box.content);
+  addLinks(placed, glyphs, box.height, context, box.content);
   return box;
 }
 
-std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
+// The text a page-number field shows on the page being laid out.
+std::string fieldText(FieldKind kind, LayoutContext& context) {
+  const LayoutContext::PageNumbers& numbers = context.pageNumbers();
+  if (kind == FieldKind::NumPages || kind == FieldKind::SectionPages) context.noteCountsShown();
+  switch (kind) {
+    case FieldKind::Page:
+      return std::to_string(numbers.page);
+    case FieldKind::NumPages:
+      return std::to_string(numbers.pages);
+    case FieldKind::SectionPages:
+      return std::to_string(numbers.sectionPages);
+    case FieldKind::None:
+      break;
+  }
+  return {};
+}
+
+// Splits a paragraph at page and column breaks; `columnBreaks` tells which breaks end
+// the pieces but the last. Field texts are kept in `fields`.
+std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& context,
+                                     std::deque<std::string>& fields, std::vector<bool>& columnBreaks) {
   std::vector<Piece> pieces(1);
   pieces.back().lastFormat = paragraph.markFormat;
+  static constexpr char kBreaks[] = {static_cast<char>(kPageBreakChar), static_cast<char>(kColumnBreakChar),
+                                     0};
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
+    if (run.format.field != FieldKind::None) text = fields.emplace_back(fieldText(run.format.field, context));
     std::size_t at = 0;
-    // A form feed is one byte in UTF-8, never part of a longer sequence.
-    while ((at = text.find(static_cast<char>(kPageBreakChar))) != std::string_view::npos) {
+    // A form feed or a vertical tab is one byte in UTF-8, never part of a longer sequence.
+    while ((at = text.find_first_of(kBreaks)) != std::string_view::npos) {
+      columnBreaks.push_back(text[at] == static_cast<char>(kColumnBreakChar));
       pieces.back().runs.push_back(&run);
       pieces.back().texts.push_back(text.substr(0, at));
       pieces.back().lastFormat = run.format;
@@ -492,6 +544,7 @@ class ParagraphLines {
     const auto before = static_cast<float>(format_.spaceBefore);
     first.box.height += format_.spaceBefore;
     for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+    for (LinkItem& link : first.box.content.links) link.y += before;
     for (RuleItem& rule : first.box.content.rules) {
       rule.y1 += before;
       rule.y2 += before;
@@ -521,13 +574,17 @@ class ParagraphLines {
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
   const ParaFormat& format = paragraph.format;
-  const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
+  std::deque<std::string> fields;
+  std::vector<bool> columnBreaks;
+  const std::vector<Piece> pieces = splitAtPageBreaks(paragraph, context, fields, columnBreaks);
   ParagraphLines lines(format, out);
-  bool breakPending = false;
+  bool breakPending = format.pageBreakBefore;
+  bool columnPending = false;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& piece = pieces[k];
     const bool lastPiece = k + 1 == pieces.size();
     if (k == 0 && !lastPiece && piece.empty()) {
+      columnPending = columnBreaks[0] && !breakPending;
       breakPending = true;
       continue;
     }
@@ -543,11 +600,13 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       item.box = buildBox(line.placed, glyphs, mark, context);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
+      item.columnBreak = breakPending && columnPending;
       breakPending = false;
       lines.add(std::move(item));
       first = false;
     } while (!breaker.done());
     breakPending = !lastPiece;
+    columnPending = !lastPiece && columnBreaks[k];
   }
   lines.finish();
 }

@@ -3,7 +3,9 @@
 // twips, font sizes half-points, text UTF-8.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ inline constexpr Rgb kAutoColor = 0xFFFFFFFF;
 inline constexpr char32_t kTabChar = U'\t';
 inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
+inline constexpr char32_t kColumnBreakChar = U'\v';
+
+// A field whose result the layout computes: the page a text is printed on, the pages of
+// the document or of its section.
+enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages };
 
 struct FontEntry {
   int number = 0;      // the \fN of the font table
@@ -32,6 +39,9 @@ struct CharFormat {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  // A run of this kind holds one placeholder character that the layout replaces.
+  FieldKind field = FieldKind::None;
+  int link = 0;  // 1 + index into Document::links; 0 for text that leads nowhere
   bool operator==(const CharFormat&) const = default;
 };
 
@@ -62,6 +72,7 @@ struct ParaFormat {
   // At least two lines of a paragraph stay together at the bottom and the top of a
   // page; on unless a paragraph says \nowidctlpar.
   bool widowControl = true;
+  bool pageBreakBefore = false;  // \pagebb
   std::vector<TabStop> tabs;
 };
 
@@ -125,6 +136,52 @@ struct PageSetup {
   int defaultTab = 720;
 };
 
+enum class SectionBreak : uint8_t { None, Column, Page, Even, Odd };
+
+struct ColumnDef {
+  int width = 0;
+  int spaceAfter = 0;  // to the next column
+};
+
+struct Columns {
+  int count = 1;
+  int space = 720;  // between columns of equal width
+  bool lineBetween = false;
+  std::vector<ColumnDef> defs;  // \colno, \colw, \colsr; used when they give every column a width
+};
+
+// Which pages a header or footer story goes on.
+enum class StoryKind : uint8_t { Header, HeaderLeft, HeaderFirst, Footer, FooterLeft, FooterFirst, Count };
+inline constexpr int kStoryKinds = static_cast<int>(StoryKind::Count);
+
+// The page set-up words a section gives itself; the others come from the document.
+enum SectionSetup : uint16_t {
+  kSetPaperWidth = 1,
+  kSetPaperHeight = 2,
+  kSetMarginLeft = 4,
+  kSetMarginRight = 8,
+  kSetMarginTop = 16,
+  kSetMarginBottom = 32,
+  kSetHeaderY = 64,
+  kSetFooterY = 128,
+  kSetLandscape = 256
+};
+
+// A part of the body with a page set-up, columns and headers of its own.
+struct Section {
+  std::size_t firstBlock = 0;  // into Document::body; the section runs to the next one's
+  PageSetup page;              // complete once read: what the section does not set comes from Document::page
+  uint16_t setup = 0;          // SectionSetup bits: what the section set itself
+  SectionBreak start = SectionBreak::Page;
+  bool titlePage = false;
+  bool restartNumbers = false;
+  int firstNumber = 1;  // \pgnstarts
+  Columns columns;
+  // Index into Document::stories per StoryKind; -1 for none. A section that has no
+  // story of a kind of its own shares the previous section's.
+  std::array<int, kStoryKinds> stories{-1, -1, -1, -1, -1, -1};
+};
+
 struct Document {
   PageSetup page;
   std::vector<FontEntry> fonts;
@@ -134,8 +191,18 @@ struct Document {
   std::vector<Block> header;
   std::vector<Block> footer;
   std::vector<Block> body;
+  // Header and footer stories besides `header` and `footer` (the first section's \header
+  // and \footer, stories 0 and 1), and the sections of the body in order; a document read
+  // from RTF has at least one.
+  std::deque<std::vector<Block>> stories;
+  std::vector<Section> sections;
+  bool facingPages = false;                // \facingp: left and right pages have headers of their own
+  FieldKind pageFields = FieldKind::None;  // the most demanding page-number field in the document
+  std::vector<std::string> links;          // targets of hyperlinks
 
   const FontEntry* font(int number) const;
+  // Header or footer story `index` (as Section::stories counts them); null for -1.
+  const std::vector<Block>* story(int index) const;
   // Entry `index` of the colour table; `fallback` for auto and for an index out of range.
   Rgb color(int index, Rgb fallback) const;
 };
