@@ -246,12 +246,13 @@ class DocumentLayout {
       case SectionBreak::Page:
         break;
     }
-    const std::size_t before = paginator.pageCount();
     current_ = i;
     started_ = false;
-    paginator.breakPage();
-    if (paginator.pageCount() == before) {  // the page was empty: it is the section's first
-      started_ = true;
+    if (paginator.pageUsed()) {
+      paginator.breakPage();
+    } else {  // a page the section before left empty is this section's first
+      infos_.pop_back();
+      paginator.reframe();
     }
   }
 

@@ -15,6 +15,10 @@ void Paginator::breakPage(bool blank) {
   if (pageUsed_ || blank) newPage();
 }
 
+void Paginator::reframe() {
+  if (frame_ && !pageUsed_) height_ = std::max(1, frame_(pages_.size() - 1));
+}
+
 void Paginator::breakColumn() {
   if (column_ + 1 < columns_.size()) {
     advance();
@@ -74,8 +78,8 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     const bool opensChain = !previousKeeps_ && item.keepWithNext;
     const Chain chain = opensChain ? followChain(items, complete) : Chain::Closed;
     if (chain == Chain::Open) return;  // its end is still to come
-    if (item.breakBefore && item.columnBreak && !pageEmpty_) {
-      advance();
+    if (item.breakBefore && item.columnBreak) {
+      if (!pageEmpty_) advance();
     } else if (item.breakBefore && pageUsed_) {
       newPage();
     }

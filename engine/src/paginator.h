@@ -43,7 +43,8 @@ class Paginator {
   void continueBelow();
   // The columns from the current one on; a single one spanning the text column unless set.
   void setColumns(std::vector<ColumnSlot> columns, bool lineBetween);
-  void setFrame(std::function<int(std::size_t page)> frame) { frame_ = std::move(frame); }
+  // Asks the frame again for the current page, which must still be empty.
+  void reframe();
   int columnWidth() const { return columns_[column_].width; }
   std::size_t pageCount() const { return pages_.size(); }
   bool pageUsed() const { return pageUsed_; }

@@ -40,8 +40,8 @@ constexpr std::size_t kMaxGroupDepth = 1024;  // bounds the memory of the group 
 constexpr std::size_t kMaxStories = 1000;     // header and footer stories
 constexpr std::size_t kMaxSections = 10000;
 constexpr std::size_t kMaxColumns = 64;
-constexpr std::size_t kMaxLinks = 100000;
-constexpr std::size_t kMaxInstruction = 4096;  // characters of a field instruction
+constexpr std::size_t kMaxLinks = 10000;
+constexpr std::size_t kMaxInstruction = 2048;  // bytes of a field instruction, a link target's included
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 

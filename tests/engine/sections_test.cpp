@@ -333,6 +333,15 @@ TEST(SectionTest, ReferenceDocumentHasItsFourPages) {
   const RenderedDocument doc(test::readFile(path));
   ASSERT_EQ(doc.pageCount(), 4);
   ASSERT_TRUE(doc.writePdf(pdf, {}));
+  const QString printed = dir.filePath("printed.pdf");
+  {
+    QPdfWriter writer(printed);
+    ASSERT_TRUE(doc.print(writer));
+  }
+  const std::vector<QSizeF> printedSizes = pdfPageSizes(printed, 4);
+  ASSERT_EQ(printedSizes.size(), 4u);
+  EXPECT_GT(printedSizes[2].width(), printedSizes[2].height());
+  EXPECT_LT(printedSizes[3].width(), printedSizes[3].height());
   const std::vector<QSizeF> sizes = pdfPageSizes(pdf, 4);
   ASSERT_EQ(sizes.size(), 4u);
   for (int page = 0; page < 4; ++page) {
