@@ -96,6 +96,8 @@ struct PageInfo {
   int bodyTop = 0;
   int header = -1;  // stories, as Section::stories counts them
   int footer = -1;
+  int headerHeight = 0;  // as the body's height took them
+  int footerHeight = 0;
 };
 
 struct LaidStory {
@@ -170,10 +172,15 @@ class DocumentLayout {
   }
 
   const PageCounts& counts() const { return counts_; }
-  bool bodyShowedCounts() const { return bodyShowedCounts_; }
+  // Whether the pages show the counts they end with, and their headers and footers are
+  // as high as the body's room took them: the layout holds.
+  bool holds() const { return holds_; }
 
+  // Lays the document out with `shown` as the page counts its fields show.
   std::vector<DisplayPage> run(const PageCounts& shown) {
     const std::vector<Section>& sections = this->sections();
+    shown_ = &shown;
+    holds_ = true;
     infos_.clear();
     current_ = 0;
     started_ = false;
@@ -188,21 +195,18 @@ class DocumentLayout {
       const std::size_t end = i + 1 < sections.size() ? sections[i + 1].firstBlock : doc_.body.size();
       const std::size_t begin = std::min(section.firstBlock, end);
       for (std::size_t b = begin; b < end; ++b) {
-        if (doc_.pageFields != FieldKind::None) {
-          const std::size_t s = infos_.back().section;
-          context_.setPageNumbers(
-              {infos_.back().number, shown.pages, s < shown.sectionPages.size() ? shown.sectionPages[s] : 1});
-        }
+        if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), shown));
         layoutBlocks(std::span<const Block>(&doc_.body[b], 1), paginator.columnWidth(), 0, context_, flow);
       }
       paginator.finish(flow.items);
     }
-    bodyShowedCounts_ = context_.countsShown();
+    const bool bodyShowedCounts = context_.countsShown();
     std::vector<Fragment> bodies = paginator.take();
 
     counts_.pages = static_cast<int>(bodies.size());
     counts_.sectionPages.assign(sections.size(), 0);
     for (const PageInfo& info : infos_) ++counts_.sectionPages[info.section];
+    if (bodyShowedCounts && !(counts_ == shown)) holds_ = false;
 
     std::vector<DisplayPage> pages;
     pages.reserve(bodies.size());
@@ -213,6 +217,12 @@ class DocumentLayout {
 
  private:
   const std::vector<Section>& sections() const { return doc_.sections.empty() ? fallback_ : doc_.sections; }
+
+  static LayoutContext::PageNumbers numbers(const PageInfo& info, const PageCounts& counts) {
+    const int sectionPages =
+        info.section < counts.sectionPages.size() ? counts.sectionPages[info.section] : 1;
+    return {info.number, counts.pages, sectionPages};
+  }
 
   // A section's start on a new page, in the next column or below the one before.
   void startSection(std::size_t i, Paginator& paginator) {
@@ -279,11 +289,11 @@ class DocumentLayout {
     };
     info.header = story(StoryKind::Header, StoryKind::HeaderLeft, StoryKind::HeaderFirst);
     info.footer = story(StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst);
-    const int headerHeight = laid(info.header, g.width).height;
-    const int footerHeight = laid(info.footer, g.width).height;
+    info.headerHeight = height(info.header, g.width, numbers(info, *shown_));
+    info.footerHeight = height(info.footer, g.width, numbers(info, *shown_));
     // A tall header or footer pushes the body, but never below a minimal body height.
-    int bodyTop = std::max(g.bodyTop, g.headerTop + headerHeight);
-    int bodyBottom = std::min(g.bodyBottom, g.footerBottom - footerHeight);
+    int bodyTop = std::max(g.bodyTop, g.headerTop + info.headerHeight);
+    int bodyBottom = std::min(g.bodyBottom, g.footerBottom - info.footerHeight);
     if (bodyBottom - bodyTop < kMinColumn) {
       bodyTop = g.bodyTop;
       bodyBottom = g.bodyBottom;
@@ -293,27 +303,44 @@ class DocumentLayout {
     return bodyBottom - bodyTop;
   }
 
-  // A header or footer story laid out once; one with page-number fields shows 1 here.
+  // A header or footer story showing `shown`. It may be laid out while the body is: what
+  // it shows is not the body's.
+  Fragment layStory(const std::vector<Block>& blocks, int width, const LayoutContext::PageNumbers& shown,
+                    int& height) {
+    const LayoutContext::PageNumbers saved = context_.pageNumbers();
+    const bool countsShown = context_.countsShown();
+    context_.setPageNumbers(shown);
+    Flow flow;
+    layoutBlocks(blocks, width, 0, context_, flow);
+    Fragment out = stack(flow, height);
+    context_.setPageNumbers(saved);
+    if (!countsShown) context_.resetCountsShown();
+    return out;
+  }
+
+  // A header or footer story laid out once, for every page it goes on unless it has
+  // page-number fields.
   const LaidStory& laid(int story, int width) {
     const auto key = std::make_pair(story, width);
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
     LaidStory out;
     if (const std::vector<Block>* blocks = doc_.story(story)) {
       out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks);
-      // Laid out for its height while the body is: what it shows is not the body's.
-      const LayoutContext::PageNumbers saved = context_.pageNumbers();
-      const bool countsShown = context_.countsShown();
-      context_.setPageNumbers({});
-      Flow flow;
-      layoutBlocks(*blocks, width, 0, context_, flow);
-      out.content = stack(flow, out.height);
-      context_.setPageNumbers(saved);
-      if (!countsShown) context_.resetCountsShown();
+      out.content = layStory(*blocks, width, {}, out.height);
     }
     return stories_.emplace(key, std::move(out)).first->second;
   }
 
-  // A story placed on a page: its number fields show that page's numbers.
+  int height(int story, int width, const LayoutContext::PageNumbers& shown) {
+    const LaidStory& cached = laid(story, width);
+    if (!cached.hasFields) return cached.height;
+    int h = 0;
+    layStory(*doc_.story(story), width, shown, h);
+    return h;
+  }
+
+  // A story placed on a page: its number fields show that page's numbers and the
+  // counts this layout ends with.
   void place(int story, const PageInfo& info, const PageGeometry& g, bool footer, Fragment& out) {
     const LaidStory& cached = laid(story, g.width);
     const auto left = static_cast<float>(g.left);
@@ -322,12 +349,10 @@ class DocumentLayout {
                  static_cast<float>(footer ? g.footerBottom - cached.height : g.headerTop));
       return;
     }
-    context_.setPageNumbers({info.number, counts_.pages, counts_.sectionPages[info.section]});
-    Flow flow;
-    layoutBlocks(*doc_.story(story), g.width, 0, context_, flow);
-    int height = 0;
-    Fragment content = stack(flow, height);
-    out.append(std::move(content), left, static_cast<float>(footer ? g.footerBottom - height : g.headerTop));
+    int h = 0;
+    Fragment content = layStory(*doc_.story(story), g.width, numbers(info, counts_), h);
+    if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
+    out.append(std::move(content), left, static_cast<float>(footer ? g.footerBottom - h : g.headerTop));
   }
 
   DisplayPage compose(const PageInfo& info, Fragment& body) {
@@ -350,10 +375,11 @@ class DocumentLayout {
   std::vector<PageGeometry> geometry_;
   std::map<std::pair<int, int>, LaidStory> stories_;
   std::vector<PageInfo> infos_;
-  std::size_t current_ = 0;  // the section being laid out
-  bool started_ = false;     // it has a page already
+  std::size_t current_ = 0;            // the section being laid out
+  bool started_ = false;               // it has a page already
+  const PageCounts* shown_ = nullptr;  // by the run
   PageCounts counts_;
-  bool bodyShowedCounts_ = false;
+  bool holds_ = true;
 };
 
 }  // namespace
@@ -363,9 +389,9 @@ std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
   DocumentLayout layout(doc, context);
   PageCounts counts;
   std::vector<DisplayPage> pages = layout.run(counts);
-  // Numbers of pages the body shows are those of the layout before: lay out again while
-  // they change, a few times at most.
-  for (int pass = 1; pass < kMaxPasses && layout.bodyShowedCounts() && !(layout.counts() == counts); ++pass) {
+  // Page counts shown are those of the layout before: lay out again while they change
+  // what is shown or the height of a header or footer, a few times at most.
+  for (int pass = 1; pass < kMaxPasses && !layout.holds(); ++pass) {
     counts = layout.counts();
     pages = layout.run(counts);
   }
