@@ -218,10 +218,12 @@ class DocumentLayout {
  private:
   const std::vector<Section>& sections() const { return doc_.sections.empty() ? fallback_ : doc_.sections; }
 
-  static LayoutContext::PageNumbers numbers(const PageInfo& info, const PageCounts& counts) {
+  LayoutContext::PageNumbers numbers(const PageInfo& info, const PageCounts& counts) {
     const int sectionPages =
         info.section < counts.sectionPages.size() ? counts.sectionPages[info.section] : 1;
-    return {info.number, counts.pages, sectionPages};
+    // The page's section: a page that one section starts below another has the first one's.
+    const std::vector<Section>& all = doc_.sections.empty() ? fallback_ : doc_.sections;
+    return {info.number, counts.pages, sectionPages, all[info.section].numberFormat};
   }
 
   // A section's start on a new page, in the next column or below the one before.

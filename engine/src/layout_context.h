@@ -36,6 +36,7 @@ class LayoutContext {
     int page = 1;
     int pages = 1;
     int sectionPages = 1;
+    NumberFormat format = NumberFormat::Decimal;  // of the page's section
   };
   const PageNumbers& pageNumbers() const { return numbers_; }
   void setPageNumbers(const PageNumbers& numbers) { numbers_ = numbers; }

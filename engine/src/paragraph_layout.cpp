@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "utf8.h"
 
@@ -468,17 +469,73 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
   return box;
 }
 
-// The text a page-number field shows on the page being laid out.
-std::string fieldText(FieldKind kind, LayoutContext& context) {
+std::string roman(int n, bool upper) {
+  static constexpr std::pair<int, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+  std::string out;
+  for (const auto& [value, digits] : kDigits)
+    for (; n >= value; n -= value) out += digits;
+  if (upper)
+    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A, B, ... Z, AA, BB, ... as page letters count.
+std::string letters(int n, bool upper) {
+  const char letter = static_cast<char>((upper ? 'A' : 'a') + (n - 1) % 26);
+  return std::string(static_cast<std::size_t>((n - 1) / 26 + 1), letter);
+}
+
+std::string formatNumber(int n, NumberFormat format) {
+  // Numbers no Roman or letter numeral writes sensibly stay decimal.
+  switch (format) {
+    case NumberFormat::UpperRoman:
+    case NumberFormat::LowerRoman:
+      if (n >= 1 && n < 4000) return roman(n, format == NumberFormat::UpperRoman);
+      break;
+    case NumberFormat::UpperLetter:
+    case NumberFormat::LowerLetter:
+      if (n >= 1 && n <= 26 * 40) return letters(n, format == NumberFormat::UpperLetter);
+      break;
+    case NumberFormat::Decimal:
+      break;
+  }
+  return std::to_string(n);
+}
+
+// The text a page-number field shows on the page being laid out; `placeholder` names its
+// number format.
+std::string fieldText(FieldKind kind, std::string_view placeholder, LayoutContext& context) {
   const LayoutContext::PageNumbers& numbers = context.pageNumbers();
   if (kind == FieldKind::NumPages || kind == FieldKind::SectionPages) context.noteCountsShown();
+  NumberFormat format = kind == FieldKind::Page ? numbers.format : NumberFormat::Decimal;
+  switch (placeholder.empty() ? '#' : placeholder[0]) {
+    case 'I':
+      format = NumberFormat::UpperRoman;
+      break;
+    case 'i':
+      format = NumberFormat::LowerRoman;
+      break;
+    case 'A':
+      format = NumberFormat::UpperLetter;
+      break;
+    case 'a':
+      format = NumberFormat::LowerLetter;
+      break;
+    case '1':
+      format = NumberFormat::Decimal;
+      break;
+    default:
+      break;
+  }
   switch (kind) {
     case FieldKind::Page:
-      return std::to_string(numbers.page);
+      return formatNumber(numbers.page, format);
     case FieldKind::NumPages:
-      return std::to_string(numbers.pages);
+      return formatNumber(numbers.pages, format);
     case FieldKind::SectionPages:
-      return std::to_string(numbers.sectionPages);
+      return formatNumber(numbers.sectionPages, format);
     case FieldKind::None:
       break;
   }
@@ -495,7 +552,8 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& 
                                      0};
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
-    if (run.format.field != FieldKind::None) text = fields.emplace_back(fieldText(run.format.field, context));
+    if (run.format.field != FieldKind::None)
+      text = fields.emplace_back(fieldText(run.format.field, run.text, context));
     std::size_t at = 0;
     // A form feed or a vertical tab is one byte in UTF-8, never part of a longer sequence.
     while ((at = text.find_first_of(kBreaks)) != std::string_view::npos) {

@@ -136,7 +136,7 @@ class Reader {
     if (closing.destination == Destination::PageFieldResult &&
         state().destination != Destination::PageFieldResult && !fieldShown_) {
       fieldShown_ = true;  // an empty result still shows the number, in the result's format
-      if (state().destination == Destination::Text) placeholder(closing.chr);
+      if (state().destination == Destination::Text) placeholder(closing.chr, placeholder_);
     }
     if (closing.story != state().story && builders_[closing.story]) {
       StoryBuilder& builder = *builders_[closing.story];
@@ -172,7 +172,7 @@ class Reader {
       case Destination::PageFieldResult:
         if (!fieldShown_) {
           fieldShown_ = true;
-          placeholder(state().chr);
+          placeholder(state().chr, placeholder_);
         }
         break;
       default:
@@ -207,9 +207,9 @@ class Reader {
 
   // The character a page-number field's result is replaced with in the layout; a run of
   // its own, so that the format it carries is the result's.
-  void placeholder(const CharFormat& format) {
+  void placeholder(const CharFormat& format, char c) {
     Paragraph& para = story().paragraph();
-    para.runs.push_back(Run{format, "#"});
+    para.runs.push_back(Run{format, std::string(1, c)});
     story().noteText(true);
     if (format.field > doc_.pageFields) doc_.pageFields = format.field;
   }
@@ -424,6 +424,7 @@ class Reader {
       sec.titlePage = false;
       sec.restartNumbers = false;
       sec.firstNumber = 1;
+      sec.numberFormat = NumberFormat::Decimal;
       sec.columns = Columns{};
     } else if (w == "pgwsxn") {
       setSectionPage(page.paperWidth, kSetPaperWidth, clampLength(p));
@@ -463,6 +464,16 @@ class Reader {
       sec.restartNumbers = true;
     } else if (w == "pgncont") {
       sec.restartNumbers = false;
+    } else if (w == "pgndec") {
+      sec.numberFormat = NumberFormat::Decimal;
+    } else if (w == "pgnucrm") {
+      sec.numberFormat = NumberFormat::UpperRoman;
+    } else if (w == "pgnlcrm") {
+      sec.numberFormat = NumberFormat::LowerRoman;
+    } else if (w == "pgnucltr") {
+      sec.numberFormat = NumberFormat::UpperLetter;
+    } else if (w == "pgnlcltr") {
+      sec.numberFormat = NumberFormat::LowerLetter;
     } else if (w == "pgnstarts") {
       sec.firstNumber = std::clamp(p, 0, kMaxLength);
     } else if (w == "cols") {
@@ -514,7 +525,7 @@ class Reader {
       if (state().destination == Destination::Text) {
         CharFormat format = state().chr;
         format.field = FieldKind::Page;
-        placeholder(format);
+        placeholder(format, '#');
       }
     } else {
       return false;
@@ -534,6 +545,7 @@ class Reader {
     if (instruction.kind != FieldKind::None) {
       state().destination = Destination::PageFieldResult;
       state().chr.field = instruction.kind;
+      placeholder_ = instruction.placeholder;
       fieldShown_ = false;
     } else if (!instruction.link.empty() && doc_.links.size() < kMaxLinks) {
       doc_.links.push_back(instruction.link);
@@ -833,6 +845,7 @@ class Reader {
   int fieldCount_ = 0;
   std::string instruction_;  // of the field fieldCount_
   bool fieldShown_ = true;   // the page-number field being read has placed its placeholder
+  char placeholder_ = '#';   // and which one
 };
 
 }  // namespace

@@ -40,6 +40,24 @@ void finishSections(Document& doc) {
   sections = std::move(kept);
 }
 
+namespace {
+
+// The target after HYPERLINK: its first argument that is no switch; none for \l, which
+// names a place in the document rather than a target a PDF viewer can open.
+template <typename NextWord>
+std::string hyperlinkTarget(std::string_view text, std::size_t& at, NextWord& word) {
+  while (at < text.size()) {
+    std::string argument = word();
+    if (argument.empty()) break;
+    if (argument[0] != '\\') return argument;
+    if (argument == "\\l") break;
+    if (argument == "\\o" || argument == "\\t" || argument == "\\m") word();
+  }
+  return {};
+}
+
+}  // namespace
+
 FieldInstruction parseFieldInstruction(std::string_view text) {
   std::size_t at = 0;
   const auto skipBlanks = [&] {
@@ -70,16 +88,24 @@ FieldInstruction parseFieldInstruction(std::string_view text) {
   } else if (name == "SECTIONPAGES") {
     out.kind = FieldKind::SectionPages;
   } else if (name == "HYPERLINK") {
-    while (at < text.size()) {
-      std::string argument = word();
-      if (argument.empty()) break;
-      if (argument[0] != '\\') {
-        out.link = std::move(argument);
-        break;
-      }
-      // A switch: \l names a place in the document, not a target a PDF viewer can open.
-      if (argument == "\\l") break;
-      if (argument == "\\o" || argument == "\\t" || argument == "\\m") word();
+    out.link = hyperlinkTarget(text, at, word);
+  }
+  if (out.kind == FieldKind::None) return out;
+  // A format switch: \* ROMAN, \* roman, \* ALPHABETIC, \* alphabetic, \* Arabic.
+  while (at < text.size()) {
+    const std::string argument = word();
+    if (argument.empty()) break;
+    if (argument != "\\*") continue;
+    const std::string format = word();
+    std::string upper = format;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool capital = !format.empty() && std::isupper(static_cast<unsigned char>(format[0]));
+    if (upper == "ROMAN") {
+      out.placeholder = capital ? 'I' : 'i';
+    } else if (upper == "ALPHABETIC") {
+      out.placeholder = capital ? 'A' : 'a';
+    } else if (upper == "ARABIC") {
+      out.placeholder = '1';
     }
   }
   return out;

@@ -15,7 +15,8 @@ void finishSections(Document& doc);
 
 struct FieldInstruction {
   FieldKind kind = FieldKind::None;
-  std::string link;  // the target of a HYPERLINK field
+  std::string link;        // the target of a HYPERLINK field
+  char placeholder = '#';  // of a page-number field: its number format, as NumberFormat says
 };
 
 // PAGE, NUMPAGES, SECTIONPAGES and HYPERLINK "target", whatever switches follow; other

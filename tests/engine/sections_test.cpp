@@ -115,6 +115,23 @@ TEST(PageFieldTest, SectionPagesAndRestartedNumbers) {
   for (int page = 0; page < 5; ++page) EXPECT_TRUE(pageHas(laid, page, expected[page])) << page;
 }
 
+// The section's number format, and switches that give a field a format of its own.
+TEST(PageFieldTest, NumberFormats) {
+  const std::string footer =
+      "{\\footer\\pard {\\field{\\*\\fldinst PAGE}{\\fldrslt 0}}|{\\field{\\*\\fldinst PAGE \\\\* "
+      "ROMAN}{\\fldrslt 0}}|"
+      "{\\field{\\*\\fldinst PAGE \\\\* alphabetic \\\\* MERGEFORMAT}{\\fldrslt 0}}|"
+      "{\\field{\\*\\fldinst NUMPAGES \\\\* Arabic}{\\fldrslt 0}}|\\chpgn\\par}";
+  Laid laid;
+  test::layOut(
+      document(footer + "\\sectd\\pgnlcrm" + pages(2) + "\\sect\\sectd\\pgnrestart" + pages(28, "x")), laid);
+  ASSERT_EQ(laid.pages.size(), 30u);
+  EXPECT_TRUE(pageHas(laid, 0, "i|I|a|30|i"));
+  EXPECT_TRUE(pageHas(laid, 1, "ii|II|b|30|ii"));
+  EXPECT_TRUE(pageHas(laid, 2, "1|I|a|30|1"));
+  EXPECT_TRUE(pageHas(laid, 29, "28|XXVIII|bb|30|28"));
+}
+
 // Which header each page takes: the first page's with \titlepg, the left pages' on even
 // pages with \facingp, the section's own otherwise.
 TEST(HeaderVariantTest, EachPageTakesItsHeader) {

@@ -27,6 +27,10 @@ inline constexpr char32_t kColumnBreakChar = U'\v';
 // the document or of its section.
 enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages };
 
+// How a page-number field writes its number. The placeholder character of a field's run
+// names it: '#' for the section's format, '1', 'I', 'i', 'A' or 'a' for a format of its own.
+enum class NumberFormat : uint8_t { Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter };
+
 struct FontEntry {
   int number = 0;      // the \fN of the font table
   std::string family;  // UTF-8
@@ -176,6 +180,7 @@ struct Section {
   bool titlePage = false;
   bool restartNumbers = false;
   int firstNumber = 1;  // \pgnstarts
+  NumberFormat numberFormat = NumberFormat::Decimal;
   Columns columns;
   // Index into Document::stories per StoryKind; -1 for none. A section that has no
   // story of a kind of its own shares the previous section's.
