@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -271,11 +270,11 @@ class Reader {
     const int p = token.param;
     const bool has = token.hasParam;
     if (documentWord(w, p, has)) return;
-    if (sectionWord(w, p, has)) return;
-    if (fieldWord(w)) return;
     if (characterWord(w, p, has)) return;
     if (paragraphWord(w, p)) return;
     if (tableWord(w, p)) return;
+    if (sectionWord(w, p, has)) return;
+    if (fieldWord(w)) return;
     specialWord(w, p, has);
   }
 
