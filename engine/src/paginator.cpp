@@ -28,7 +28,7 @@ void Paginator::breakColumn() {
 }
 
 void Paginator::continueBelow() {
-  drawColumnLines();
+  closeRegion(true);
   regionTop_ = regionBottom_;
   y_ = regionTop_;
   column_ = 0;
@@ -52,6 +52,58 @@ void Paginator::advance() {
   pageEmpty_ = true;
 }
 
+void Paginator::closeRegion(bool balance) {
+  if (!held_.empty()) {
+    if (balance) balanceHeld();
+    for (Held& held : held_)
+      pages_.back().append(std::move(held.content), static_cast<float>(columns_[held.column].x),
+                           static_cast<float>(held.y));
+    held_.clear();
+  }
+  drawColumnLines();
+}
+
+// The shortest column length into which the items, in order, fill the columns; the items
+// stay where they are when even the page's room does not take them so.
+void Paginator::balanceHeld() {
+  const long columns = static_cast<long>(columns_.size());
+  long total = 0, target = 0;
+  for (const Held& held : held_) {
+    total += held.height;
+    target = std::max<long>(target, held.height);
+  }
+  target = std::max(target, (total + columns - 1) / columns);
+  const long room = height_ - regionTop_;
+  while (target <= room) {
+    long column = 0, used = 0, longest = 0, short_ = room + 1;
+    for (const Held& held : held_) {
+      if (used > 0 && used + held.height > target) {
+        short_ = std::min(short_, used + held.height - target);
+        ++column;
+        used = 0;
+      }
+      used += held.height;
+      longest = std::max(longest, used);
+    }
+    if (column < columns) {
+      column = 0;
+      used = 0;
+      for (Held& held : held_) {
+        if (used > 0 && used + held.height > target) {
+          ++column;
+          used = 0;
+        }
+        held.column = static_cast<std::size_t>(column);
+        held.y = regionTop_ + static_cast<int>(used);
+        used += held.height;
+      }
+      regionBottom_ = regionTop_ + static_cast<int>(longest);
+      return;
+    }
+    target += short_;
+  }
+}
+
 // A rule in the middle of each gap between columns, as long as the longest column.
 void Paginator::drawColumnLines() {
   if (!lineBetween_ || regionBottom_ <= regionTop_) return;
@@ -67,7 +119,7 @@ void Paginator::place(std::deque<FlowItem>& items) { placeItems(items, false); }
 void Paginator::finish(std::deque<FlowItem>& items) { placeItems(items, true); }
 
 std::vector<Fragment> Paginator::take() {
-  drawColumnLines();
+  closeRegion(false);
   trimPage();
   return std::move(pages_);
 }
@@ -118,7 +170,7 @@ void Paginator::trimPage() {
 }
 
 void Paginator::newPage() {
-  drawColumnLines();
+  closeRegion(false);
   trimPage();
   pages_.emplace_back();
   if (frame_) height_ = std::max(1, frame_(pages_.size() - 1));
@@ -131,7 +183,11 @@ void Paginator::newPage() {
 }
 
 void Paginator::put(Fragment&& content, int h) {
-  pages_.back().append(std::move(content), static_cast<float>(columns_[column_].x), static_cast<float>(y_));
+  if (columns_.size() > 1) {
+    held_.push_back(Held{std::move(content), y_, h, column_});
+  } else {
+    pages_.back().append(std::move(content), static_cast<float>(columns_[column_].x), static_cast<float>(y_));
+  }
   y_ += h;
   regionBottom_ = std::max(regionBottom_, y_);
   pageEmpty_ = false;

@@ -37,7 +37,8 @@ class Paginator {
 
   // Section starts, once the items before them are finished: on a new page unless the
   // page is still empty (or always, `blank`), in the next column, or below what the
-  // page holds so far, in new columns.
+  // page holds so far, in new columns; columns above that are first made about equally
+  // long.
   void breakPage(bool blank = false);
   void breakColumn();
   void continueBelow();
@@ -59,6 +60,9 @@ class Paginator {
   void newPage();
   // The next column, or the next page after the last column.
   void advance();
+  // Puts what the columns of the page hold onto it, balanced or where it was placed.
+  void closeRegion(bool balance);
+  void balanceHeld();
   void drawColumnLines();
   void put(Fragment&& content, int h);
   void placeBox(Box& box);
@@ -74,6 +78,15 @@ class Paginator {
   int regionTop_ = 0;     // where the columns of the current section start on this page
   int regionBottom_ = 0;  // the lowest column end on this page
   bool lineBetween_ = false;
+  // What columns on the current page hold, kept apart until the columns end: they may
+  // still be balanced. A page of one column puts its items straight onto the page.
+  struct Held {
+    Fragment content;
+    int y = 0;
+    int height = 0;
+    std::size_t column = 0;
+  };
+  std::vector<Held> held_;
   bool previousKeeps_ = false;  // the last item placed is kept with the next one
   // How far the front item's keep chain has been followed, and its height so far.
   std::size_t chainSeen_ = 0;

@@ -296,6 +296,22 @@ TEST(ColumnTest, TextFlowsDownTheFirstColumnThenTheSecond) {
   EXPECT_TRUE(rule) << "a rule in the middle of the gap";
 }
 
+// Columns a continuous section break ends are made about equally long, and the next
+// section goes on below the longer one.
+TEST(ColumnTest, ColumnsBeforeAContinuousSectionAreBalanced) {
+  std::string body;
+  for (int i = 1; i <= 9; ++i) body += "\\pard w" + std::to_string(i) + "\\par";
+  Laid laid;
+  test::layOut(document("\\sectd\\cols2" + body + "\\sect\\sectd\\sbknone\\pard after\\par"), laid);
+  ASSERT_EQ(laid.pages.size(), 1u);
+  const auto lines = drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].text, "w1 w6");
+  EXPECT_EQ(lines[4].text, "w5");
+  EXPECT_EQ(lines[5].text, "after");
+  EXPECT_NEAR(lines[5].y - lines[0].y, 5 * 230, 1);
+}
+
 TEST(ColumnTest, ColumnBreakAndColumnsOfTheirOwnWidth) {
   Laid laid;
   test::layOut(document("\\sectd\\cols2\\colno1\\colw2000\\colsr500\\colno2\\colw5500 \\pard a\\column b\\par"
