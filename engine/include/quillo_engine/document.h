@@ -182,8 +182,8 @@ struct Section {
   int firstNumber = 1;  // \pgnstarts
   NumberFormat numberFormat = NumberFormat::Decimal;
   Columns columns;
-  // Index into Document::stories per StoryKind; -1 for none. A section that has no
-  // story of a kind of its own shares the previous section's.
+  // The story of each StoryKind, numbered as Document::story takes them; -1 for none. A
+  // section that has no story of a kind of its own shares the previous section's.
   std::array<int, kStoryKinds> stories{-1, -1, -1, -1, -1, -1};
 };
 
