@@ -56,8 +56,7 @@ void Paginator::closeRegion(bool balance) {
   if (!held_.empty()) {
     if (balance) balanceHeld();
     for (Held& held : held_)
-      pages_.back().append(std::move(held.content), static_cast<float>(columns_[held.column].x),
-                           static_cast<float>(held.y));
+      pages_.back().append(std::move(held.content), static_cast<float>(held.x), static_cast<float>(held.y));
     held_.clear();
   }
   drawColumnLines();
@@ -93,7 +92,7 @@ void Paginator::balanceHeld() {
           ++column;
           used = 0;
         }
-        held.column = static_cast<std::size_t>(column);
+        held.x = columns_[static_cast<std::size_t>(column)].x;
         held.y = regionTop_ + static_cast<int>(used);
         used += held.height;
       }
@@ -184,7 +183,7 @@ void Paginator::newPage() {
 
 void Paginator::put(Fragment&& content, int h) {
   if (columns_.size() > 1) {
-    held_.push_back(Held{std::move(content), y_, h, column_});
+    held_.push_back(Held{std::move(content), columns_[column_].x, y_, h});
   } else {
     pages_.back().append(std::move(content), static_cast<float>(columns_[column_].x), static_cast<float>(y_));
   }

@@ -82,9 +82,9 @@ class Paginator {
   // still be balanced. A page of one column puts its items straight onto the page.
   struct Held {
     Fragment content;
+    int x = 0;  // of its column: the columns may change before the page ends (\sbkcol)
     int y = 0;
     int height = 0;
-    std::size_t column = 0;
   };
   std::vector<Held> held_;
   bool previousKeeps_ = false;  // the last item placed is kept with the next one
