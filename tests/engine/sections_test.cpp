@@ -326,6 +326,17 @@ TEST(ColumnTest, ColumnBreakAndColumnsOfTheirOwnWidth) {
   EXPECT_TRUE(pageHas(laid, 1, "d"));
 }
 
+TEST(ColumnTest, ColumnSectionBreakGoesOnInTheNextColumn) {
+  Laid laid;
+  test::layOut(
+      document("\\sectd\\cols2\\pard a\\par\\sect\\sectd\\sbkcol\\cols2\\pard b\\par\\sect\\sectd\\sbkcol"
+               "\\cols2\\pard c\\par"),
+      laid);
+  ASSERT_EQ(laid.pages.size(), 2u);
+  EXPECT_EQ(drawnLines(laid, 0)[0].text, "a b");
+  EXPECT_TRUE(pageHas(laid, 1, "c"));
+}
+
 TEST(LinkTest, HyperlinkShowsItsResultAndBecomesALinkArea) {
   const std::string rtf = document(
       "\\pard See {\\field{\\*\\fldinst HYPERLINK \"https://example.com/a?b=(1)\" }"
