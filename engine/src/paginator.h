@@ -9,22 +9,24 @@
 
 namespace quillo::engine {
 
-// Places a flow into pages of `height` twips, one fragment per page with y measured from
-// the top of the body area. Rules: a forced break starts a new page; a chain of items
-// kept together (\keep, \keepn) moves to the next page when it does not fit but would fit
-// on an empty page; a row splits between lines unless kept; an item taller than a page
-// is placed on a page of its own. Every page takes at least one item, so the number of
-// pages is bounded by the flow.
-//
-// Items may be handed over while the flow is still being laid out: place() takes off
-// the front every item whose place is decided and leaves the first one that opens a
-// keep chain not yet seen to its end; finish() places the rest.
 // A column of the body: its left edge from the text column's and its width.
 struct ColumnSlot {
   int x = 0;
   int width = 0;
 };
 
+// Places a flow into pages of `height` twips, or as high as a frame says for each page,
+// one fragment per page with y measured from the top of the body area; the columns of
+// a page are filled one after the other. Rules: a forced break starts a new page (a
+// column break the next column); a chain of items kept together (\keep, \keepn) moves
+// on when it does not fit but would fit on an empty page; a row splits between lines
+// unless kept; an item taller than a page is placed in a column of its own. Every
+// column takes at least one item, so the number of pages is bounded by the flow (and
+// the section starts).
+//
+// Items may be handed over while the flow is still being laid out: place() takes off
+// the front every item whose place is decided and leaves the first one that opens a
+// keep chain not yet seen to its end; finish() places the rest.
 class Paginator {
  public:
   explicit Paginator(int height);
