@@ -32,4 +32,11 @@ Rgb Document::fill(const Shading& shading) const {
   return mixed;
 }
 
+const std::vector<Block>* Document::story(int index) const {
+  if (index == 0) return &header;
+  if (index == 1) return &footer;
+  if (index < 2 || static_cast<std::size_t>(index) - 2 >= stories.size()) return nullptr;
+  return &stories[static_cast<std::size_t>(index) - 2];
+}
+
 }  // namespace quillo::engine

@@ -3,7 +3,9 @@
 // twips, font sizes half-points, text UTF-8.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,15 @@ namespace quillo::engine {
 inline constexpr char32_t kTabChar = U'\t';
 inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
+inline constexpr char32_t kColumnBreakChar = U'\v';
+
+// A field whose result the layout computes: the page a text is printed on, the pages of
+// the document or of its section.
+enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages };
+
+// How a page-number field writes its number. The placeholder character of a field's run
+// names it: '#' for the section's format, '1', 'I', 'i', 'A' or 'a' for a format of its own.
+enum class NumberFormat : uint8_t { Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter };
 
 // \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi
 enum class FontClass { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
@@ -59,6 +70,9 @@ struct CharFormat {
   int16_t expand = 0;      // twips of extra space after each character
   Rgb color = kAutoColor;  // of the text and its rules
   Rgb background = kAutoColor;
+  // A run of this kind holds one placeholder character that the layout replaces.
+  FieldKind field = FieldKind::None;
+  int link = 0;  // 1 + index into Document::links; 0 for text that leads nowhere
   bool operator==(const CharFormat&) const = default;
 };
 
@@ -113,6 +127,7 @@ struct ParaFormat {
   // lineSpacing twips, or exactly -lineSpacing twips when negative.
   int lineSpacing = 0;
   bool lineMultiple = false;
+  bool pageBreakBefore = false;  // \pagebb
   std::vector<TabStop> tabs;
   std::shared_ptr<const ParaFrame> frame;  // borders and shading; null for none
   int list = 0;                            // \ls: the list override numbering the paragraph; 0 for none
@@ -243,6 +258,53 @@ struct PageSetup {
   int defaultTab = 720;
 };
 
+enum class SectionBreak : uint8_t { None, Column, Page, Even, Odd };
+
+struct ColumnDef {
+  int width = 0;
+  int spaceAfter = 0;  // to the next column
+};
+
+struct Columns {
+  int count = 1;
+  int space = 720;  // between columns of equal width
+  bool lineBetween = false;
+  std::vector<ColumnDef> defs;  // \colno, \colw, \colsr; used when they give every column a width
+};
+
+// Which pages a header or footer story goes on.
+enum class StoryKind : uint8_t { Header, HeaderLeft, HeaderFirst, Footer, FooterLeft, FooterFirst, Count };
+inline constexpr int kStoryKinds = static_cast<int>(StoryKind::Count);
+
+// The page set-up words a section gives itself; the others come from the document.
+enum SectionSetup : uint16_t {
+  kSetPaperWidth = 1,
+  kSetPaperHeight = 2,
+  kSetMarginLeft = 4,
+  kSetMarginRight = 8,
+  kSetMarginTop = 16,
+  kSetMarginBottom = 32,
+  kSetHeaderY = 64,
+  kSetFooterY = 128,
+  kSetLandscape = 256
+};
+
+// A part of the body with a page set-up, columns and headers of its own.
+struct Section {
+  std::size_t firstBlock = 0;  // into Document::body; the section runs to the next one's
+  PageSetup page;              // complete once read: what the section does not set comes from Document::page
+  uint16_t setup = 0;          // SectionSetup bits: what the section set itself
+  SectionBreak start = SectionBreak::Page;
+  bool titlePage = false;
+  bool restartNumbers = false;
+  int firstNumber = 1;  // \pgnstarts
+  NumberFormat numberFormat = NumberFormat::Decimal;
+  Columns columns;
+  // The story of each StoryKind, numbered as Document::story takes them; -1 for none. A
+  // section that has no story of a kind of its own shares the previous section's.
+  std::array<int, kStoryKinds> stories{-1, -1, -1, -1, -1, -1};
+};
+
 struct Document {
   PageSetup page;
   std::vector<FontEntry> fonts;
@@ -254,8 +316,18 @@ struct Document {
   std::vector<Block> body;
   // What the reader left out and a user should hear of (a picture too large to keep).
   std::vector<std::string> notes;
+  // Header and footer stories besides `header` and `footer` (the first section's \header
+  // and \footer, stories 0 and 1), and the sections of the body in order; a document read
+  // from RTF has at least one.
+  std::deque<std::vector<Block>> stories;
+  std::vector<Section> sections;
+  bool facingPages = false;                // \facingp: left and right pages have headers of their own
+  FieldKind pageFields = FieldKind::None;  // the most demanding page-number field in the document
+  std::vector<std::string> links;          // targets of hyperlinks
 
   const FontEntry* font(int number) const;
+  // Header or footer story `index` (as Section::stories counts them); null for -1.
+  const std::vector<Block>* story(int index) const;
   // Entry `index` of the colour table; `fallback` for auto and for an index out of range.
   Rgb color(int index, Rgb fallback) const;
   // The colour a shading fills with; kAutoColor when it names none.

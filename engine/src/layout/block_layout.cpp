@@ -224,7 +224,7 @@ std::shared_ptr<const Box> headingOf(std::vector<RowLayout>& rows, const Table& 
   return heading;
 }
 
-const ParaFrame* frameOf(const std::vector<Block>& blocks, std::size_t i) {
+const ParaFrame* frameOf(std::span<const Block> blocks, std::size_t i) {
   if (i >= blocks.size() || !blocks[i].paragraph) return nullptr;
   return blocks[i].paragraph->format.frame.get();
 }
@@ -271,34 +271,37 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   return rows;
 }
 
-void layoutBlocks(const std::vector<Block>& blocks, int width, int depth, LayoutContext& context, Flow& out) {
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const Block& block = blocks[b];
-    if (block.paragraph) {
-      if (block.paragraph->format.frame) {
-        const ParaFrame* above = b > 0 ? frameOf(blocks, b - 1) : nullptr;
-        layoutFramedParagraph(*block.paragraph, above, frameOf(blocks, b + 1), width, context, out);
-      } else {
-        layoutParagraph(*block.paragraph, width, context, out);
-      }
-      continue;
+void layoutBlocks(std::span<const Block> blocks, int width, int depth, LayoutContext& context, Flow& out) {
+  for (std::size_t b = 0; b < blocks.size(); ++b) layoutBlock(blocks, b, width, depth, context, out);
+}
+
+void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int depth, LayoutContext& context,
+                 Flow& out) {
+  const Block& block = blocks[b];
+  if (block.paragraph) {
+    if (block.paragraph->format.frame) {
+      const ParaFrame* above = b > 0 ? frameOf(blocks, b - 1) : nullptr;
+      layoutFramedParagraph(*block.paragraph, above, frameOf(blocks, b + 1), width, context, out);
+    } else {
+      layoutParagraph(*block.paragraph, width, context, out);
     }
-    if (!block.table) continue;
-    if (depth > kMaxTableNesting + 1) continue;  // the reader never nests deeper
-    std::vector<RowLayout> rows = layoutTable(*block.table, width, depth, context);
-    const std::shared_ptr<const Box> heading = depth == 0 ? headingOf(rows, *block.table) : nullptr;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      RowLayout& row = rows[r];
-      FlowItem item;
-      item.keepWithNext = row.keepWithNext;
-      if (depth == 0) {
-        if (heading && !block.table->rows[r].def->header) item.heading = heading;
-        item.row = std::make_unique<RowLayout>(std::move(row));
-      } else {
-        item.box = Box{row.height(), row.takeDrawing()};
-      }
-      out.add(std::move(item));
+    return;
+  }
+  if (!block.table) return;
+  if (depth > kMaxTableNesting + 1) return;  // the reader never nests deeper
+  std::vector<RowLayout> rows = layoutTable(*block.table, width, depth, context);
+  const std::shared_ptr<const Box> heading = depth == 0 ? headingOf(rows, *block.table) : nullptr;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    RowLayout& row = rows[r];
+    FlowItem item;
+    item.keepWithNext = row.keepWithNext;
+    if (depth == 0) {
+      if (heading && !block.table->rows[r].def->header) item.heading = heading;
+      item.row = std::make_unique<RowLayout>(std::move(row));
+    } else {
+      item.box = Box{row.height(), row.takeDrawing()};
     }
+    out.add(std::move(item));
   }
 }
 

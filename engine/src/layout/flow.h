@@ -67,6 +67,7 @@ struct FlowItem {
   std::shared_ptr<const Box> heading;
   bool keepWithNext = false;
   bool breakBefore = false;
+  bool columnBreak = false;  // the break before goes to the next column, not the next page
 
   int height() const { return row ? row->height() : box.height; }
 };

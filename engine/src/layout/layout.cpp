@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <span>
 #include <utility>
 
 #include "layout/block_layout.h"
@@ -76,46 +78,324 @@ PageGeometry pageGeometry(const PageSetup& page) {
   return g;
 }
 
-std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
-  LayoutContext context(doc, fonts);
-  const PageGeometry g = pageGeometry(doc.page);
+namespace {
 
-  Flow headerFlow, footerFlow;
-  layoutBlocks(doc.header, g.width, 0, context, headerFlow);
-  layoutBlocks(doc.footer, g.width, 0, context, footerFlow);
-  int headerHeight = 0, footerHeight = 0;
-  const Fragment header = stack(headerFlow, headerHeight);
-  const Fragment footer = stack(footerFlow, footerHeight);
+constexpr int kMaxPasses = 4;
 
-  // A tall header or footer pushes the body, but never below a minimal body height.
-  int bodyTop = std::max(g.bodyTop, g.headerTop + headerHeight);
-  int bodyBottom = std::min(g.bodyBottom, g.footerBottom - footerHeight);
-  if (bodyBottom - bodyTop < kMinColumn) {
-    bodyTop = g.bodyTop;
-    bodyBottom = g.bodyBottom;
+// The page counts a layout ends with; page-number fields of the body show those of the
+// layout before.
+struct PageCounts {
+  int pages = 1;
+  std::vector<int> sectionPages;
+  bool operator==(const PageCounts&) const = default;
+};
+
+struct PageInfo {
+  std::size_t section = 0;
+  int number = 1;
+  int bodyTop = 0;
+  int header = -1;  // stories, as Section::stories counts them
+  int footer = -1;
+  int headerHeight = 0;  // as the body's height took them
+  int footerHeight = 0;
+};
+
+struct LaidStory {
+  Fragment content;
+  int height = 0;
+  bool hasFields = false;
+};
+
+bool hasFields(const std::vector<Block>& blocks) {
+  for (const Block& block : blocks) {
+    if (block.paragraph) {
+      for (const Run& run : block.paragraph->runs)
+        if (run.format.field != FieldKind::None) return true;
+    } else if (block.table) {
+      for (const Row& row : block.table->rows)
+        for (const Cell& cell : row.cells)
+          if (hasFields(cell.blocks)) return true;
+    }
+  }
+  return false;
+}
+
+bool sameGeometry(const PageGeometry& a, const PageGeometry& b) {
+  return a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight && a.left == b.left &&
+         a.width == b.width && a.bodyTop == b.bodyTop && a.bodyBottom == b.bodyBottom;
+}
+
+// The columns of a section in a text column `width` twips wide: the widths \colw gives
+// when it gives every column one, equal widths otherwise; one column when they would be
+// narrower than a usable column.
+std::vector<ColumnSlot> columnSlots(const Columns& columns, int width) {
+  const auto count = static_cast<std::size_t>(std::max(1, columns.count));
+  std::vector<ColumnSlot> slots;
+  if (count > 1 && columns.defs.size() >= count &&
+      std::all_of(columns.defs.begin(), columns.defs.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](const ColumnDef& def) { return def.width >= kMinColumn; })) {
+    long x = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const ColumnDef& def = columns.defs[i];
+      if (x + def.width > width) break;
+      slots.push_back(ColumnSlot{static_cast<int>(x), def.width});
+      x += static_cast<long>(def.width) + def.spaceAfter;
+    }
+    if (slots.size() == count) return slots;
+    slots.clear();
+  }
+  const long space = columns.space;
+  const long each =
+      count > 1 ? (width - space * static_cast<long>(count - 1)) / static_cast<long>(count) : width;
+  if (count == 1 || each < kMinColumn) return {ColumnSlot{0, width}};
+  for (std::size_t i = 0; i < count; ++i)
+    slots.push_back(
+        ColumnSlot{static_cast<int>(static_cast<long>(i) * (each + space)), static_cast<int>(each)});
+  return slots;
+}
+
+// One layout of the document's sections into pages, with the header and footer each page
+// takes: the first page's of a section with \titlepg, the left pages' of a document with
+// \facingp on even pages, the section's own otherwise.
+class DocumentLayout {
+ public:
+  DocumentLayout(const Document& doc, LayoutContext& context) : doc_(doc), context_(context) {
+    if (doc.sections.empty()) {
+      Section only;
+      only.page = doc.page;
+      only.stories[static_cast<std::size_t>(StoryKind::Header)] = 0;
+      only.stories[static_cast<std::size_t>(StoryKind::Footer)] = 1;
+      fallback_.push_back(std::move(only));
+    }
+    const std::vector<Section>& sections = this->sections();
+    for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
   }
 
-  // The body goes onto pages while it is laid out, so that its lines are not all held
-  // twice, once in the flow and once on the pages.
-  Paginator paginator(bodyBottom - bodyTop);
-  Flow bodyFlow;
-  bodyFlow.listener = [&paginator](std::deque<FlowItem>& items) { paginator.place(items); };
-  layoutBlocks(doc.body, g.width, 0, context, bodyFlow);
-  paginator.finish(bodyFlow.items);
-  std::vector<Fragment> bodies = paginator.take();
+  const PageCounts& counts() const { return counts_; }
+  // Whether the pages show the counts they end with, and their headers and footers are
+  // as high as the body's room took them: the layout holds.
+  bool holds() const { return holds_; }
 
-  std::vector<DisplayPage> pages;
-  pages.reserve(bodies.size());
-  const auto left = static_cast<float>(g.left);
-  for (Fragment& body : bodies) {
+  // Lays the document out with `shown` as the page counts its fields show.
+  std::vector<DisplayPage> run(const PageCounts& shown) {
+    const std::vector<Section>& sections = this->sections();
+    shown_ = &shown;
+    holds_ = true;
+    infos_.clear();
+    current_ = 0;
+    started_ = false;
+    context_.resetCountsShown();
+    Paginator paginator([this](std::size_t) { return startPage(); });
+    Flow flow;
+    flow.listener = [&paginator](std::deque<FlowItem>& items) { paginator.place(items); };
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const Section& section = sections[i];
+      if (i > 0) startSection(i, paginator);
+      paginator.setColumns(columnSlots(section.columns, geometry_[i].width), section.columns.lineBetween);
+      const std::size_t end = i + 1 < sections.size() ? sections[i + 1].firstBlock : doc_.body.size();
+      const std::size_t begin = std::min(section.firstBlock, end);
+      for (std::size_t b = begin; b < end; ++b) {
+        if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), shown));
+        layoutBlock(doc_.body, b, paginator.columnWidth(), 0, context_, flow);
+      }
+      paginator.finish(flow.items);
+    }
+    const bool bodyShowedCounts = context_.countsShown();
+    std::vector<Fragment> bodies = paginator.take();
+
+    counts_.pages = static_cast<int>(bodies.size());
+    counts_.sectionPages.assign(sections.size(), 0);
+    for (const PageInfo& info : infos_) ++counts_.sectionPages[info.section];
+    if (bodyShowedCounts && !(counts_ == shown)) holds_ = false;
+
+    std::vector<DisplayPage> pages;
+    pages.reserve(bodies.size());
+    for (std::size_t p = 0; p < bodies.size() && p < infos_.size(); ++p)
+      pages.push_back(compose(infos_[p], bodies[p]));
+    return pages;
+  }
+
+ private:
+  const std::vector<Section>& sections() const { return doc_.sections.empty() ? fallback_ : doc_.sections; }
+
+  LayoutContext::PageNumbers numbers(const PageInfo& info, const PageCounts& counts) {
+    const int sectionPages =
+        info.section < counts.sectionPages.size() ? counts.sectionPages[info.section] : 1;
+    // The page's section: a page that one section starts below another has the first one's.
+    const std::vector<Section>& all = doc_.sections.empty() ? fallback_ : doc_.sections;
+    return {info.number, counts.pages, sectionPages, all[info.section].numberFormat};
+  }
+
+  // A section's start on a new page, in the next column or below the one before.
+  void startSection(std::size_t i, Paginator& paginator) {
+    const Section& section = sections()[i];
+    SectionBreak start = section.start;
+    if (!sameGeometry(geometry_[i], geometry_[i - 1]) &&
+        (start == SectionBreak::None || start == SectionBreak::Column))
+      start = SectionBreak::Page;
+    switch (start) {
+      case SectionBreak::None:
+        current_ = i;
+        started_ = true;
+        paginator.continueBelow();
+        return;
+      case SectionBreak::Column:
+        current_ = i;
+        started_ = true;
+        paginator.breakColumn();
+        return;
+      case SectionBreak::Even:
+      case SectionBreak::Odd: {
+        const int next = section.restartNumbers ? section.firstNumber
+                                                : infos_.back().number + (paginator.pageUsed() ? 1 : 0);
+        if ((next % 2 == 0) == (start == SectionBreak::Even)) break;
+        paginator.breakPage();  // a blank page of the section before, then the section's first
+        current_ = i;
+        started_ = false;
+        paginator.breakPage(true);
+        return;
+      }
+      case SectionBreak::Page:
+        break;
+    }
+    current_ = i;
+    started_ = false;
+    if (paginator.pageUsed()) {
+      paginator.breakPage();
+    } else {  // a page the section before left empty is this section's first
+      infos_.pop_back();
+      paginator.reframe();
+    }
+  }
+
+  // The paginator starts a page: its number, header and footer, and so its body's height.
+  int startPage() {
+    const Section& section = sections()[current_];
+    const PageGeometry& g = geometry_[current_];
+    PageInfo info;
+    info.section = current_;
+    const bool first = !started_;
+    started_ = true;
+    if (infos_.empty()) {
+      info.number = section.firstNumber;
+    } else if (first && section.restartNumbers) {
+      info.number = section.firstNumber;
+    } else {
+      info.number = infos_.back().number + 1;
+    }
+    const bool titlePage = first && section.titlePage;
+    const bool left = doc_.facingPages && info.number % 2 == 0;
+    const auto story = [&](StoryKind all, StoryKind leftKind, StoryKind firstKind) {
+      const StoryKind kind = titlePage ? firstKind : left ? leftKind : all;
+      return section.stories[static_cast<std::size_t>(kind)];
+    };
+    info.header = story(StoryKind::Header, StoryKind::HeaderLeft, StoryKind::HeaderFirst);
+    info.footer = story(StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst);
+    info.headerHeight = height(info.header, g.width, numbers(info, *shown_));
+    info.footerHeight = height(info.footer, g.width, numbers(info, *shown_));
+    // A tall header or footer pushes the body, but never below a minimal body height.
+    int bodyTop = std::max(g.bodyTop, g.headerTop + info.headerHeight);
+    int bodyBottom = std::min(g.bodyBottom, g.footerBottom - info.footerHeight);
+    if (bodyBottom - bodyTop < kMinColumn) {
+      bodyTop = g.bodyTop;
+      bodyBottom = g.bodyBottom;
+    }
+    info.bodyTop = bodyTop;
+    infos_.push_back(info);
+    return bodyBottom - bodyTop;
+  }
+
+  // A header or footer story showing `shown`. It may be laid out while the body is: what
+  // it shows is not the body's.
+  Fragment layStory(const std::vector<Block>& blocks, int width, const LayoutContext::PageNumbers& shown,
+                    int& height) {
+    const LayoutContext::PageNumbers saved = context_.pageNumbers();
+    const bool countsShown = context_.countsShown();
+    context_.setPageNumbers(shown);
+    Flow flow;
+    layoutBlocks(blocks, width, 0, context_, flow);
+    Fragment out = stack(flow, height);
+    context_.setPageNumbers(saved);
+    if (!countsShown) context_.resetCountsShown();
+    return out;
+  }
+
+  // A header or footer story laid out once, for every page it goes on unless it has
+  // page-number fields.
+  const LaidStory& laid(int story, int width) {
+    const auto key = std::make_pair(story, width);
+    if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
+    LaidStory out;
+    if (const std::vector<Block>* blocks = doc_.story(story)) {
+      out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks);
+      out.content = layStory(*blocks, width, {}, out.height);
+    }
+    return stories_.emplace(key, std::move(out)).first->second;
+  }
+
+  int height(int story, int width, const LayoutContext::PageNumbers& shown) {
+    const LaidStory& cached = laid(story, width);
+    if (!cached.hasFields) return cached.height;
+    int h = 0;
+    layStory(*doc_.story(story), width, shown, h);
+    return h;
+  }
+
+  // A story placed on a page: its number fields show that page's numbers and the
+  // counts this layout ends with.
+  void place(int story, const PageInfo& info, const PageGeometry& g, bool footer, Fragment& out) {
+    const LaidStory& cached = laid(story, g.width);
+    const auto left = static_cast<float>(g.left);
+    if (!cached.hasFields) {
+      out.append(cached.content, left,
+                 static_cast<float>(footer ? g.footerBottom - cached.height : g.headerTop));
+      return;
+    }
+    int h = 0;
+    Fragment content = layStory(*doc_.story(story), g.width, numbers(info, counts_), h);
+    if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
+    out.append(std::move(content), left, static_cast<float>(footer ? g.footerBottom - h : g.headerTop));
+  }
+
+  DisplayPage compose(const PageInfo& info, Fragment& body) {
+    const PageGeometry& g = geometry_[info.section];
     DisplayPage page;
     page.width = g.paperWidth;
     page.height = g.paperHeight;
+    const Fragment& header = laid(info.header, g.width).content;
+    const Fragment& footer = laid(info.footer, g.width).content;
     reserveFor(page.content, {&header, &body, &footer});
-    page.content.append(header, left, static_cast<float>(g.headerTop));
-    page.content.append(std::move(body), left, static_cast<float>(bodyTop));
-    page.content.append(footer, left, static_cast<float>(g.footerBottom - footerHeight));
-    pages.push_back(std::move(page));
+    place(info.header, info, g, false, page.content);
+    page.content.append(std::move(body), static_cast<float>(g.left), static_cast<float>(info.bodyTop));
+    place(info.footer, info, g, true, page.content);
+    return page;
+  }
+
+  const Document& doc_;
+  LayoutContext& context_;
+  std::vector<Section> fallback_;  // the one section of a document that lists none
+  std::vector<PageGeometry> geometry_;
+  std::map<std::pair<int, int>, LaidStory> stories_;
+  std::vector<PageInfo> infos_;
+  std::size_t current_ = 0;            // the section being laid out
+  bool started_ = false;               // it has a page already
+  const PageCounts* shown_ = nullptr;  // by the run
+  PageCounts counts_;
+  bool holds_ = true;
+};
+
+}  // namespace
+
+std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
+  LayoutContext context(doc, fonts);
+  DocumentLayout layout(doc, context);
+  PageCounts counts;
+  std::vector<DisplayPage> pages = layout.run(counts);
+  // Page counts shown are those of the layout before: lay out again while they change
+  // what is shown or the height of a header or footer, a few times at most.
+  for (int pass = 1; pass < kMaxPasses && !layout.holds(); ++pass) {
+    counts = layout.counts();
+    pages = layout.run(counts);
   }
   return pages;
 }

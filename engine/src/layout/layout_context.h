@@ -31,6 +31,20 @@ class LayoutContext {
   // draw (a close relative), or c itself.
   char32_t drawable(int formatFace, const CharFormat& format, char32_t c);
   char32_t decimalSeparator() const { return decimalSeparator_; }
+  // What page-number fields show in the text being laid out now.
+  struct PageNumbers {
+    int page = 1;
+    int pages = 1;
+    int sectionPages = 1;
+    NumberFormat format = NumberFormat::Decimal;  // of the page's section
+  };
+  const PageNumbers& pageNumbers() const { return numbers_; }
+  void setPageNumbers(const PageNumbers& numbers) { numbers_ = numbers; }
+  // Whether text laid out since the reset showed the number of pages of the document
+  // or of a section.
+  void resetCountsShown() { countsShown_ = false; }
+  void noteCountsShown() { countsShown_ = true; }
+  bool countsShown() const { return countsShown_; }
   int defaultTab() const { return doc_.page.defaultTab > 0 ? doc_.page.defaultTab : 720; }
 
  private:
@@ -39,6 +53,8 @@ class LayoutContext {
   std::map<std::tuple<int, bool, bool>, int> faces_;
   std::map<std::pair<int, float>, LineMetrics> metrics_;
   char32_t decimalSeparator_ = U'.';
+  PageNumbers numbers_;
+  bool countsShown_ = false;
 };
 
 // Font size of a format in twips.

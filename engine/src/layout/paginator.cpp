@@ -6,11 +6,119 @@ namespace quillo::engine {
 
 Paginator::Paginator(int height) : height_(std::max(1, height)) { pages_.emplace_back(); }
 
+Paginator::Paginator(std::function<int(std::size_t page)> frame) : height_(1), frame_(std::move(frame)) {
+  pages_.emplace_back();
+  height_ = std::max(1, frame_(0));
+}
+
+void Paginator::breakPage(bool blank) {
+  if (pageUsed_ || blank) newPage();
+}
+
+void Paginator::reframe() {
+  if (frame_ && !pageUsed_) height_ = std::max(1, frame_(pages_.size() - 1));
+}
+
+void Paginator::breakColumn() {
+  if (column_ + 1 < columns_.size()) {
+    advance();
+  } else {
+    breakPage();
+  }
+}
+
+void Paginator::continueBelow() {
+  closeRegion(true);
+  regionTop_ = regionBottom_;
+  y_ = regionTop_;
+  column_ = 0;
+  pageEmpty_ = !pageUsed_;
+}
+
+void Paginator::setColumns(std::vector<ColumnSlot> columns, bool lineBetween) {
+  if (columns.empty()) return;
+  columns_ = std::move(columns);
+  column_ = std::min(column_, columns_.size() - 1);
+  lineBetween_ = lineBetween && columns_.size() > 1;
+}
+
+void Paginator::advance() {
+  if (column_ + 1 >= columns_.size()) {
+    newPage();
+    return;
+  }
+  ++column_;
+  y_ = regionTop_;
+  pageEmpty_ = true;
+}
+
+void Paginator::closeRegion(bool balance) {
+  if (!held_.empty()) {
+    if (balance) balanceHeld();
+    for (Held& held : held_)
+      pages_.back().append(std::move(held.content), static_cast<float>(held.x), static_cast<float>(held.y));
+    held_.clear();
+  }
+  drawColumnLines();
+}
+
+// The shortest column length into which the items, in order, fill the columns; the items
+// stay where they are when even the page's room does not take them so.
+void Paginator::balanceHeld() {
+  const long columns = static_cast<long>(columns_.size());
+  long total = 0, target = 0;
+  for (const Held& held : held_) {
+    total += held.height;
+    target = std::max<long>(target, held.height);
+  }
+  target = std::max(target, (total + columns - 1) / columns);
+  const long room = height_ - regionTop_;
+  while (target <= room) {
+    long column = 0, used = 0, longest = 0, short_ = room + 1;
+    for (const Held& held : held_) {
+      if (used > 0 && used + held.height > target) {
+        short_ = std::min(short_, used + held.height - target);
+        ++column;
+        used = 0;
+      }
+      used += held.height;
+      longest = std::max(longest, used);
+    }
+    if (column < columns) {
+      column = 0;
+      used = 0;
+      for (Held& held : held_) {
+        if (used > 0 && used + held.height > target) {
+          ++column;
+          used = 0;
+        }
+        held.x = columns_[static_cast<std::size_t>(column)].x;
+        held.y = regionTop_ + static_cast<int>(used);
+        used += held.height;
+      }
+      regionBottom_ = regionTop_ + static_cast<int>(longest);
+      return;
+    }
+    target += short_;
+  }
+}
+
+// A rule in the middle of each gap between columns, as long as the longest column.
+void Paginator::drawColumnLines() {
+  if (!lineBetween_ || regionBottom_ <= regionTop_) return;
+  for (std::size_t i = 0; i + 1 < columns_.size(); ++i) {
+    const auto x = static_cast<float>(columns_[i].x + columns_[i].width + columns_[i + 1].x) / 2;
+    pages_.back().rules.push_back(
+        {x, static_cast<float>(regionTop_), x, static_cast<float>(regionBottom_), 10.0f});
+  }
+}
+
 void Paginator::place(std::deque<FlowItem>& items) { placeItems(items, false); }
 
 void Paginator::finish(std::deque<FlowItem>& items) { placeItems(items, true); }
 
 std::vector<Fragment> Paginator::take() {
+  closeRegion(false);
   trimPage();
   return std::move(pages_);
 }
@@ -21,9 +129,13 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     const bool opensChain = !previousKeeps_ && item.keepWithNext;
     const Chain chain = opensChain ? followChain(items, complete) : Chain::Closed;
     if (chain == Chain::Open) return;  // its end is still to come
-    if (item.breakBefore && !pageEmpty_) newPage();
+    if (item.breakBefore && item.columnBreak) {
+      if (!pageEmpty_) advance();
+    } else if (item.breakBefore && pageUsed_) {
+      newPage();
+    }
     // A chain that fits on an empty page but not in the rest of this one moves on.
-    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) newPage();
+    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) advance();
     if (item.row) {
       placeRow(*item.row, item.heading.get());
     } else {
@@ -57,21 +169,33 @@ void Paginator::trimPage() {
 }
 
 void Paginator::newPage() {
+  closeRegion(false);
   trimPage();
   pages_.emplace_back();
+  if (frame_) height_ = std::max(1, frame_(pages_.size() - 1));
   y_ = 0;
+  regionTop_ = 0;
+  regionBottom_ = 0;
+  column_ = 0;
   pageEmpty_ = true;
   headingPlaced_ = false;
+  pageUsed_ = false;
 }
 
 void Paginator::put(Fragment&& content, int h) {
-  pages_.back().append(std::move(content), 0, static_cast<float>(y_));
+  if (columns_.size() > 1) {
+    held_.push_back(Held{std::move(content), columns_[column_].x, y_, h});
+  } else {
+    pages_.back().append(std::move(content), static_cast<float>(columns_[column_].x), static_cast<float>(y_));
+  }
   y_ += h;
+  regionBottom_ = std::max(regionBottom_, y_);
   pageEmpty_ = false;
+  pageUsed_ = true;
 }
 
 void Paginator::placeBox(Box& box) {
-  if (box.height > remaining() && !pageEmpty_) newPage();
+  if (box.height > remaining() && !pageEmpty_) advance();
   put(std::move(box.content), box.height);
 }
 
@@ -92,18 +216,18 @@ void Paginator::placeRow(RowLayout& row, const Box* heading) {
     const bool fitsOnEmptyPage = h <= height_;
     if (row.keep && fitsOnEmptyPage) {
       if (pageEmpty_) break;
-      newPage();
+      advance();
       continue;
     }
     RowLayout head;
     if (!row.takeTop(remaining(), head, pageEmpty_)) {
       if (pageEmpty_) break;  // nothing to move (an empty row taller than a page)
-      newPage();
+      advance();
       continue;
     }
     const int headHeight = head.height();
     put(head.takeDrawing(), headHeight);
-    newPage();
+    advance();
   }
   putHeading(heading);
   const int rowHeight = row.height();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -449,6 +450,32 @@ void addPicture(const InlinePicture& picture, float x, float baseline, float abo
                                  picture.cropLeft, picture.cropTop, picture.cropRight, picture.cropBottom});
 }
 
+// One link area over each stretch of a line that leads to one target.
+void addLinks(const std::vector<Placed>& placed, const GlyphStream& glyphs, int height,
+              LayoutContext& context, Fragment& out) {
+  const std::vector<std::string>& targets = context.doc().links;
+  int open = 0;
+  float left = 0, right = 0;
+  const auto close = [&] {
+    if (open > 0 && right > left && static_cast<std::size_t>(open) <= targets.size())
+      out.links.push_back(LinkItem{left, 0, right - left, static_cast<float>(height), targets[open - 1]});
+    open = 0;
+  };
+  for (const Placed& p : placed) {
+    const Glyph& g = glyphs[p.glyph];
+    const int link = g.format->link;
+    if (link != open) {
+      close();
+      if (link == 0) continue;
+      open = link;
+      left = p.x;
+      right = p.x;
+    }
+    if (!isSpace(g.c) && g.c >= 0x20) right = p.x + p.width;
+  }
+  close();
+}
+
 // `above`: the height of the paragraph's lines before this one.
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
              const ParaFormat& format, float above, LayoutContext& context) {
@@ -504,17 +531,99 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     }
     drawDecorations(decorated, baseline, static_cast<float>(box.height), context, box.content);
   }
+  if (!context.doc().links.empty()) addLinks(placed, glyphs, box.height, context, box.content);
   return box;
 }
 
-std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph) {
+std::string roman(int n, bool upper) {
+  static constexpr std::pair<int, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+  std::string out;
+  for (const auto& [value, digits] : kDigits)
+    for (; n >= value; n -= value) out += digits;
+  if (upper)
+    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A, B, ... Z, AA, BB, ... as page letters count.
+std::string letters(int n, bool upper) {
+  const char letter = static_cast<char>((upper ? 'A' : 'a') + (n - 1) % 26);
+  return std::string(static_cast<std::size_t>((n - 1) / 26 + 1), letter);
+}
+
+std::string formatNumber(int n, NumberFormat format) {
+  // Numbers no Roman or letter numeral writes sensibly stay decimal.
+  switch (format) {
+    case NumberFormat::UpperRoman:
+    case NumberFormat::LowerRoman:
+      if (n >= 1 && n < 4000) return roman(n, format == NumberFormat::UpperRoman);
+      break;
+    case NumberFormat::UpperLetter:
+    case NumberFormat::LowerLetter:
+      if (n >= 1 && n <= 26 * 40) return letters(n, format == NumberFormat::UpperLetter);
+      break;
+    case NumberFormat::Decimal:
+      break;
+  }
+  return std::to_string(n);
+}
+
+// The text a page-number field shows on the page being laid out; `placeholder` names its
+// number format.
+std::string fieldText(FieldKind kind, std::string_view placeholder, LayoutContext& context) {
+  const LayoutContext::PageNumbers& numbers = context.pageNumbers();
+  if (kind == FieldKind::NumPages || kind == FieldKind::SectionPages) context.noteCountsShown();
+  NumberFormat format = kind == FieldKind::Page ? numbers.format : NumberFormat::Decimal;
+  switch (placeholder.empty() ? '#' : placeholder[0]) {
+    case 'I':
+      format = NumberFormat::UpperRoman;
+      break;
+    case 'i':
+      format = NumberFormat::LowerRoman;
+      break;
+    case 'A':
+      format = NumberFormat::UpperLetter;
+      break;
+    case 'a':
+      format = NumberFormat::LowerLetter;
+      break;
+    case '1':
+      format = NumberFormat::Decimal;
+      break;
+    default:
+      break;
+  }
+  switch (kind) {
+    case FieldKind::Page:
+      return formatNumber(numbers.page, format);
+    case FieldKind::NumPages:
+      return formatNumber(numbers.pages, format);
+    case FieldKind::SectionPages:
+      return formatNumber(numbers.sectionPages, format);
+    case FieldKind::None:
+      break;
+  }
+  return {};
+}
+
+// Splits a paragraph at page and column breaks; `columnBreaks` tells which breaks end
+// the pieces but the last. Field texts are kept in `fields`.
+std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& context,
+                                     std::deque<std::string>& fields, std::vector<bool>& columnBreaks) {
   std::vector<Piece> pieces(1);
   pieces.back().lastFormat = paragraph.markFormat;
+  static constexpr char kBreaks[] = {static_cast<char>(kPageBreakChar), static_cast<char>(kColumnBreakChar),
+                                     0};
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
+    if (run.format.field != FieldKind::None)
+      text = fields.emplace_back(fieldText(run.format.field, run.text, context));
     std::size_t at = 0;
-    // A form feed is one byte in UTF-8, never part of a longer sequence.
-    while ((at = text.find(static_cast<char>(kPageBreakChar))) != std::string_view::npos) {
+    // A form feed or a vertical tab is one byte in UTF-8, never part of a longer sequence.
+    while ((at = text.find_first_of(kBreaks)) != std::string_view::npos) {
+      columnBreaks.push_back(text[at] == static_cast<char>(kColumnBreakChar));
       pieces.back().runs.push_back(&run);
       pieces.back().texts.push_back(text.substr(0, at));
       pieces.back().lastFormat = run.format;
@@ -567,6 +676,7 @@ class ParagraphLines {
     const auto before = static_cast<float>(format_.spaceBefore);
     first.box.height += format_.spaceBefore;
     for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+    for (LinkItem& link : first.box.content.links) link.y += before;
     for (RuleItem& rule : first.box.content.rules) {
       rule.y1 += before;
       rule.y2 += before;
@@ -617,14 +727,18 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
                                                  [](const Run& run) { return run.format.hidden; }))
     return;
   const ParaFormat& format = paragraph.format;
-  const std::vector<Piece> pieces = splitAtPageBreaks(paragraph);
+  std::deque<std::string> fields;
+  std::vector<bool> columnBreaks;
+  const std::vector<Piece> pieces = splitAtPageBreaks(paragraph, context, fields, columnBreaks);
   ParagraphLines lines(format, out);
-  bool breakPending = false;
+  bool breakPending = format.pageBreakBefore;
+  bool columnPending = false;
   float above = 0;  // lines laid out so far
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& piece = pieces[k];
     const bool lastPiece = k + 1 == pieces.size();
     if (k == 0 && !lastPiece && piece.empty()) {
+      columnPending = columnBreaks[0] && !breakPending;
       breakPending = true;
       continue;
     }
@@ -643,11 +757,13 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       above += static_cast<float>(item.box.height);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;
+      item.columnBreak = breakPending && columnPending;
       breakPending = false;
       lines.add(std::move(item));
       first = false;
     } while (!breaker.done());
     breakPending = !lastPiece;
+    columnPending = !lastPiece && columnBreaks[k];
   }
   lines.finish();
 }

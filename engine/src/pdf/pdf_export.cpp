@@ -187,6 +187,47 @@ std::string mediaBox(const DisplayPage& page) {
   return out + ']';
 }
 
+// A URI as a PDF string: 7-bit ASCII, so other bytes are percent-encoded; parentheses
+// and backslashes escaped.
+std::string uriString(std::string_view uri) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out = "(";
+  for (const char ch : uri) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x21 || c > 0x7E) {
+      out += '%';
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0xF];
+      continue;
+    }
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += static_cast<char>(c);
+  }
+  return out + ')';
+}
+
+// The page's link areas as link annotations that open their URI; empty without any.
+std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
+  if (page.content.links.empty()) return {};
+  std::string refs = "/Annots[";
+  for (const LinkItem& link : page.content.links) {
+    const int id = pdf.reserve();
+    std::string body = "<</Type/Annot/Subtype/Link/Rect[";
+    appendNumber(body, link.x * kPointsPerTwip, 2);
+    body += ' ';
+    appendNumber(body, (static_cast<double>(page.height) - link.y - link.height) * kPointsPerTwip, 2);
+    body += ' ';
+    appendNumber(body, (link.x + link.width) * kPointsPerTwip, 2);
+    body += ' ';
+    appendNumber(body, (static_cast<double>(page.height) - link.y) * kPointsPerTwip, 2);
+    body += "]/Border[0 0 0]/A<</S/URI/URI" + uriString(link.target) + ">>>>";
+    pdf.object(id, body);
+    refs += std::to_string(id) + " 0 R ";
+  }
+  refs.back() = ']';
+  return refs;
+}
+
 }  // namespace
 
 std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, const FontBook& fonts,
@@ -214,9 +255,10 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
   std::string kids;
   for (const DisplayPage& page : pages) {
     const int pageId = pdf.reserve(), content = pdf.reserve();
+    const std::string annots = annotations(pdf, page);
     pdf.object(pageId, "<</Type/Page/Parent " + std::to_string(tree) + " 0 R/MediaBox" + mediaBox(page) +
                            "/Resources " + std::to_string(resources) + " 0 R/Contents " +
-                           std::to_string(content) + " 0 R>>");
+                           std::to_string(content) + " 0 R" + annots + ">>");
     pdf.stream(content, "", pageContent(page, faces, images), true);
     kids += std::to_string(pageId) + " 0 R ";
   }

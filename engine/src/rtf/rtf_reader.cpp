@@ -13,6 +13,7 @@
 #include "rtf/codepages.h"
 #include "rtf/lists.h"
 #include "rtf/picture_reader.h"
+#include "rtf/sections_fields.h"
 #include "rtf/story_builder.h"
 #include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
@@ -43,9 +44,10 @@ enum class Destination {
   Object,
   ShapeInstance,
   ShapeName,
-  ShapeValue
+  ShapeValue,
+  FieldInstruction,
+  PageFieldResult
 };
-enum class Story { Body = 0, Header = 1, Footer = 2 };
 // Whose border the \brdr* words describe: a cell's, the row's (\trbrdr*) or the
 // paragraph's.
 enum class BorderSide {
@@ -81,12 +83,18 @@ constexpr int kMaxExpand = 2000;              // twips of letter spacing
 constexpr int kMaxRaise = 3276;               // half-points
 constexpr std::size_t kMaxListText = 256;     // characters of a \listtext label
 constexpr int kMaxListNumber = 0x7FFF;        // \ls, as Word numbers list overrides
+constexpr std::size_t kMaxStories = 1000;     // header and footer stories
+constexpr std::size_t kMaxSections = 10000;
+constexpr std::size_t kMaxColumns = 64;
+constexpr std::size_t kMaxLinks = 10000;
+constexpr std::size_t kMaxInstruction = 2048;  // bytes of a field instruction, a link target's included
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
 struct GroupState {
   Destination destination = Destination::Text;
-  Story story = Story::Body;
+  std::size_t story = 0;  // index into the reader's story builders; 0 is the body
+  int field = 0;          // the field whose group this is, numbered from 1
   CharFormat chr;
   ParaFormat para;
   bool inTable = false;
@@ -114,8 +122,9 @@ bool isSkippedDestination(std::string_view word) {
 
 class Reader {
  public:
-  explicit Reader(Document& doc)
-      : doc_(doc), stories_{StoryBuilder(doc.body), StoryBuilder(doc.header), StoryBuilder(doc.footer)} {
+  explicit Reader(Document& doc) : doc_(doc) {
+    builders_.push_back(std::make_unique<StoryBuilder>(doc.body));
+    doc_.sections.emplace_back();
     stack_.emplace_back();
   }
 
@@ -123,12 +132,16 @@ class Reader {
     Tokenizer tokenizer(rtf);
     for (Token token = tokenizer.next(); token.kind != TokenKind::End; token = tokenizer.next())
       handle(token);
-    for (StoryBuilder& story : stories_) story.finish();
+    for (std::size_t i = builders_.size(); i-- > 1;)
+      if (builders_[i]) builders_[i]->finish(true);
+    builders_[0]->finish();
+    finishSections(doc_);
   }
 
  private:
   GroupState& state() { return stack_.back(); }
-  StoryBuilder& story() { return stories_[static_cast<int>(state().story)]; }
+  StoryBuilder& story() { return *builders_[state().story]; }
+  Section& section() { return doc_.sections.back(); }
 
   void handle(const Token& token) {
     const bool wasStar = starPending_;
@@ -194,11 +207,18 @@ class Reader {
     if (closing.destination == Destination::ShapeInstance &&
         state().destination != Destination::ShapeInstance)
       endShape(closing);
-    if (closing.story != state().story) {
-      StoryBuilder& builder = stories_[static_cast<int>(closing.story)];
+    if (closing.destination == Destination::PageFieldResult &&
+        state().destination != Destination::PageFieldResult && !fieldShown_) {
+      fieldShown_ = true;  // an empty result still shows the number, in the result's format
+      if (state().destination == Destination::Text) placeholder(closing.chr, placeholder_);
+    }
+    if (closing.story != state().story && builders_[closing.story]) {
+      StoryBuilder& builder = *builders_[closing.story];
       builder.paragraph().format = closing.para;
       builder.paragraph().markFormat = closing.chr;
       builder.finish(true);
+      builders_[closing.story].reset();
+      if (closing.story + 1 == builders_.size()) builders_.pop_back();
       listText_.clear();  // a header's label stays in the header
       listTextSize_ = 0;
     }
@@ -249,6 +269,16 @@ class Reader {
         if (shapeNumber_ != nullptr && b >= '0' && b <= '9')
           *shapeNumber_ = std::min(*shapeNumber_ * 10 + (b - '0'), 99);
         break;
+      case Destination::FieldInstruction:
+        if (state().field == fieldCount_ && instruction_.size() < kMaxInstruction)
+          instruction_.push_back(static_cast<char>(b));
+        break;
+      case Destination::PageFieldResult:
+        if (!fieldShown_) {
+          fieldShown_ = true;
+          placeholder(state().chr, placeholder_);
+        }
+        break;
       default:
         break;
     }
@@ -293,6 +323,15 @@ class Reader {
       appendUtf8(listText_.back().text, c);
       ++listTextSize_;
     }
+  }
+
+  // The character a page-number field's result is replaced with in the layout; a run of
+  // its own, so that the format it carries is the result's.
+  void placeholder(const CharFormat& format, char c) {
+    Paragraph& para = story().paragraph();
+    para.runs.push_back(Run{format, std::string(1, c)});
+    story().noteText(true);
+    if (format.field > doc_.pageFields) doc_.pageFields = format.field;
   }
 
   void fontNameByte(unsigned char b) {
@@ -341,6 +380,10 @@ class Reader {
         state().destination = Destination::ShapeInstance;
         return;
       }
+      if (w == "fldinst" && state().destination == Destination::Text) {
+        fieldInstruction();
+        return;
+      }
       state().destination = starredDestination(w);
       return;
     }
@@ -371,7 +414,18 @@ class Reader {
   }
 
   // The handlers of words in text, in the order they are asked.
-  enum class Handler : uint8_t { Destination, Document, Style, Character, Paragraph, Table, Border, Special };
+  enum class Handler : uint8_t {
+    Destination,
+    Document,
+    Style,
+    Character,
+    Paragraph,
+    Table,
+    Border,
+    Section,
+    Field,
+    Special
+  };
 
   bool handle(Handler handler, std::string_view w, int p, bool has) {
     switch (handler) {
@@ -389,6 +443,10 @@ class Reader {
         return tableWord(w, p);
       case Handler::Border:
         return borderWord(w, p);
+      case Handler::Section:
+        return sectionWord(w, p, has);
+      case Handler::Field:
+        return fieldWord(w);
       case Handler::Special:
         specialWord(w, p, has);
         return true;
@@ -470,10 +528,20 @@ class Reader {
     } else if (w == "colortbl") {
       state().destination = Destination::ColorTable;
       color_ = kAutoColor;
-    } else if (w == "header" || w == "headerl" || w == "headerr") {
-      enterStory(Story::Header);
-    } else if (w == "footer" || w == "footerl" || w == "footerr") {
-      enterStory(Story::Footer);
+    } else if (w == "header" || w == "headerr") {
+      enterStory(StoryKind::Header);
+    } else if (w == "headerl") {
+      enterStory(StoryKind::HeaderLeft);
+    } else if (w == "headerf") {
+      enterStory(StoryKind::HeaderFirst);
+    } else if (w == "footer" || w == "footerr") {
+      enterStory(StoryKind::Footer);
+    } else if (w == "footerl") {
+      enterStory(StoryKind::FooterLeft);
+    } else if (w == "footerf") {
+      enterStory(StoryKind::FooterFirst);
+    } else if (w == "fldinst") {
+      fieldInstruction();
     } else if (w == "nesttableprops") {
       state().destination = Destination::NestTableProps;
     } else if (w == "listtable") {
@@ -523,8 +591,9 @@ class Reader {
     placePicture(closing.story, picture_.finish(doc_.notes));
   }
 
-  void placePicture(Story story, std::shared_ptr<const InlinePicture> picture) {
-    StoryBuilder& builder = stories_[static_cast<int>(story)];
+  void placePicture(std::size_t story, std::shared_ptr<const InlinePicture> picture) {
+    if (story >= builders_.size() || !builders_[story]) return;
+    StoryBuilder& builder = *builders_[story];
     builder.paragraph().runs.push_back(Run{state().chr, {}, std::move(picture)});
     builder.noteText(true);
   }
@@ -589,8 +658,35 @@ class Reader {
     }
   }
 
-  void enterStory(Story target) {
-    state().story = target;
+  // A header or footer group belongs to the section being read; a second one of the same
+  // kind replaces the first.
+  void enterStory(StoryKind kind) {
+    if (state().story != 0 || state().destination != Destination::Text) {
+      state().destination = Destination::Skip;  // no header inside a header
+      return;
+    }
+    int& slot = section().stories[static_cast<std::size_t>(kind)];
+    if (slot < 0) {
+      const bool first = doc_.sections.size() == 1;
+      if (first && kind == StoryKind::Header) {
+        slot = 0;
+      } else if (first && kind == StoryKind::Footer) {
+        slot = 1;
+      } else if (doc_.stories.size() < kMaxStories) {
+        doc_.stories.emplace_back();
+        slot = static_cast<int>(doc_.stories.size()) + 1;
+      } else {
+        state().destination = Destination::Skip;
+        return;
+      }
+    }
+    std::vector<Block>& blocks = slot == 0   ? doc_.header
+                                 : slot == 1 ? doc_.footer
+                                             : doc_.stories[static_cast<std::size_t>(slot) - 2];
+    blocks.clear();
+    builders_.push_back(std::make_unique<StoryBuilder>(blocks));
+    for (auto& def : rowDefs_[1]) def.reset();
+    state().story = builders_.size() - 1;
     state().destination = Destination::Text;
     state().para = ParaFormat{};
     state().inTable = false;
@@ -648,35 +744,182 @@ class Reader {
       doc_.language = p;
     else if (w == "deftab")
       page.defaultTab = std::clamp(p, 0, kMaxLength);
-    else if (w == "paperw" || w == "pgwsxn")
+    else if (w == "paperw")
       page.paperWidth = clampLength(p);
-    else if (w == "paperh" || w == "pghsxn")
+    else if (w == "paperh")
       page.paperHeight = clampLength(p);
-    else if (w == "margl" || w == "marglsxn")
+    else if (w == "margl")
       page.marginLeft = clampLength(p);
-    else if (w == "margr" || w == "margrsxn")
+    else if (w == "margr")
       page.marginRight = clampLength(p);
-    else if (w == "margt" || w == "margtsxn")
+    else if (w == "margt")
       page.marginTop = clampLength(p);
-    else if (w == "margb" || w == "margbsxn")
+    else if (w == "margb")
       page.marginBottom = clampLength(p);
-    else if (w == "headery")
-      page.headerY = clampLength(p);
-    else if (w == "footery")
-      page.footerY = clampLength(p);
-    else if (w == "landscape" || w == "lndscpsxn")
+    else if (w == "landscape")
       page.landscape = !has || p != 0;
+    else if (w == "facingp")
+      doc_.facingPages = true;
     else
       return false;
     return true;
+  }
+
+  void setSectionPage(int& field, SectionSetup bit, int value) {
+    field = value;
+    section().setup |= bit;
+  }
+
+  bool sectionWord(std::string_view w, int p, bool has) {
+    Section& sec = section();
+    PageSetup& page = sec.page;
+    if (w == "sect") {
+      endSection();
+    } else if (w == "sectd") {
+      sec.page = PageSetup{};
+      sec.setup = 0;
+      sec.start = SectionBreak::Page;
+      sec.titlePage = false;
+      sec.restartNumbers = false;
+      sec.firstNumber = 1;
+      sec.numberFormat = NumberFormat::Decimal;
+      sec.columns = Columns{};
+    } else if (w == "pgwsxn") {
+      setSectionPage(page.paperWidth, kSetPaperWidth, clampLength(p));
+    } else if (w == "pghsxn") {
+      setSectionPage(page.paperHeight, kSetPaperHeight, clampLength(p));
+    } else if (w == "marglsxn") {
+      setSectionPage(page.marginLeft, kSetMarginLeft, clampLength(p));
+    } else if (w == "margrsxn") {
+      setSectionPage(page.marginRight, kSetMarginRight, clampLength(p));
+    } else if (w == "margtsxn") {
+      setSectionPage(page.marginTop, kSetMarginTop, clampLength(p));
+    } else if (w == "margbsxn") {
+      setSectionPage(page.marginBottom, kSetMarginBottom, clampLength(p));
+    } else if (w == "headery" || w == "footery") {
+      // Section formatting with no document-wide word of its own: the first section's
+      // value is also the document's.
+      const bool header = w == "headery";
+      setSectionPage(header ? page.headerY : page.footerY, header ? kSetHeaderY : kSetFooterY,
+                     clampLength(p));
+      if (doc_.sections.size() == 1) (header ? doc_.page.headerY : doc_.page.footerY) = clampLength(p);
+    } else if (w == "lndscpsxn") {
+      page.landscape = !has || p != 0;
+      sec.setup |= kSetLandscape;
+    } else if (w == "sbknone") {
+      sec.start = SectionBreak::None;
+    } else if (w == "sbkcol") {
+      sec.start = SectionBreak::Column;
+    } else if (w == "sbkpage") {
+      sec.start = SectionBreak::Page;
+    } else if (w == "sbkeven") {
+      sec.start = SectionBreak::Even;
+    } else if (w == "sbkodd") {
+      sec.start = SectionBreak::Odd;
+    } else if (w == "titlepg") {
+      sec.titlePage = true;
+    } else if (w == "pgnrestart") {
+      sec.restartNumbers = true;
+    } else if (w == "pgncont") {
+      sec.restartNumbers = false;
+    } else if (w == "pgndec") {
+      sec.numberFormat = NumberFormat::Decimal;
+    } else if (w == "pgnucrm") {
+      sec.numberFormat = NumberFormat::UpperRoman;
+    } else if (w == "pgnlcrm") {
+      sec.numberFormat = NumberFormat::LowerRoman;
+    } else if (w == "pgnucltr") {
+      sec.numberFormat = NumberFormat::UpperLetter;
+    } else if (w == "pgnlcltr") {
+      sec.numberFormat = NumberFormat::LowerLetter;
+    } else if (w == "pgnstarts") {
+      sec.firstNumber = std::clamp(p, 0, kMaxLength);
+    } else if (w == "cols") {
+      sec.columns.count = std::clamp(p, 1, static_cast<int>(kMaxColumns));
+    } else if (w == "colsx") {
+      sec.columns.space = std::clamp(p, 0, kMaxLength);
+    } else if (w == "linebetcol") {
+      sec.columns.lineBetween = true;
+    } else if (w == "colno") {
+      columnNumber_ = std::clamp(p, 1, static_cast<int>(kMaxColumns));
+    } else if (w == "colw" || w == "colsr") {
+      std::vector<ColumnDef>& defs = sec.columns.defs;
+      if (defs.size() < static_cast<std::size_t>(columnNumber_))
+        defs.resize(static_cast<std::size_t>(columnNumber_));
+      ColumnDef& def = defs[static_cast<std::size_t>(columnNumber_) - 1];
+      (w == "colw" ? def.width : def.spaceAfter) = std::clamp(p, 0, kMaxLength);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // \sect: the body's pending paragraph and open tables end with the section; words that
+  // follow describe the next section, which starts as a copy of this one.
+  void endSection() {
+    if (state().story != 0 || state().destination != Destination::Text) {
+      endParagraph();
+      return;
+    }
+    capturePara();
+    builders_[0]->finish();
+    if (doc_.sections.size() >= kMaxSections) return;
+    Section next = section();
+    next.firstBlock = doc_.body.size();
+    next.stories.fill(-1);
+    doc_.sections.push_back(std::move(next));
+    columnNumber_ = 1;
+  }
+
+  bool fieldWord(std::string_view w) {
+    if (w == "field") {
+      if (state().destination != Destination::Text) return true;
+      state().field = ++fieldCount_;
+      instruction_.clear();
+    } else if (w == "fldrslt") {
+      if (state().destination == Destination::Text && state().field == fieldCount_ && fieldCount_ > 0)
+        fieldResult();
+    } else if (w == "chpgn") {
+      if (state().destination == Destination::Text) {
+        CharFormat format = state().chr;
+        format.field = FieldKind::Page;
+        placeholder(format, '#');
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void fieldInstruction() {
+    const bool own = state().field == fieldCount_ && fieldCount_ > 0;
+    state().destination = own ? Destination::FieldInstruction : Destination::Skip;
+  }
+
+  // What the field's result shows: a page number computed by the layout, or the stored
+  // result (for a hyperlink, leading to its target).
+  void fieldResult() {
+    const FieldInstruction instruction = parseFieldInstruction(instruction_);
+    if (instruction.kind != FieldKind::None) {
+      state().destination = Destination::PageFieldResult;
+      state().chr.field = instruction.kind;
+      placeholder_ = instruction.placeholder;
+      fieldShown_ = false;
+    } else if (!instruction.link.empty() && doc_.links.size() < kMaxLinks) {
+      doc_.links.push_back(instruction.link);
+      state().chr.link = static_cast<int>(doc_.links.size());
+    }
   }
 
   bool characterWord(std::string_view w, int p, bool has) {
     CharFormat& chr = state().chr;
     const bool on = !has || p != 0;
     if (w == "plain") {
+      const CharFormat inField = chr;  // \plain inside a field result stays part of the field
       const Style* style = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, state().style);
       chr = style != nullptr ? style->chr : CharFormat{doc_.defaultFont};
+      chr.field = inField.field;
+      chr.link = inField.link;
       state().charShading = 0;
       state().charPattern = state().charFill = kAutoColor;
     } else if (w == "f")
@@ -891,6 +1134,8 @@ class Reader {
       para.widowControl = true;
     else if (w == "nowidctlpar")
       para.widowControl = false;
+    else if (w == "pagebb")
+      para.pageBreakBefore = true;
     else if (w == "tqr")
       tabKind_ = TabKind::Right;
     else if (w == "tqc")
@@ -934,7 +1179,7 @@ class Reader {
   }
 
   std::shared_ptr<RowDef>& rowDefSlot(int level) {
-    return rowDefs_[static_cast<int>(state().story)][static_cast<std::size_t>(level)];
+    return rowDefs_[state().story == 0 ? 0 : 1][static_cast<std::size_t>(level)];
   }
 
   // The definition being written for a level. Rows already read share the previous
@@ -1191,7 +1436,7 @@ class Reader {
   }
 
   void specialWord(std::string_view w, int p, bool has) {
-    if (w == "par" || w == "sect")
+    if (w == "par")
       endParagraph();
     else if (w == "tab")
       character(kTabChar);
@@ -1199,6 +1444,8 @@ class Reader {
       character(kLineBreakChar);
     else if (w == "page")
       character(kPageBreakChar);
+    else if (w == "column")
+      character(kColumnBreakChar);
     else if (w == "cell")
       endCell(std::max(1, paragraphLevel()));
     else if (w == "nestcell")
@@ -1302,12 +1549,14 @@ class Reader {
   ListTable lists_;
   std::vector<Run> listText_;  // of the paragraph being read
   std::size_t listTextSize_ = 0;
-  std::array<StoryBuilder, 3> stories_;
   StyleSheet styles_;
   Style style_;             // the style sheet entry being read
   bool replaying_ = false;  // applying a style entry's words
+  // The body's builder and one for each header or footer group open; a group's builder
+  // goes when the group closes.
+  std::vector<std::unique_ptr<StoryBuilder>> builders_;
   std::vector<GroupState> stack_;
-  std::array<std::array<std::shared_ptr<RowDef>, kMaxTableNesting + 1>, 3> rowDefs_{};
+  std::array<std::array<std::shared_ptr<RowDef>, kMaxTableNesting + 1>, 2> rowDefs_{};  // body, header
   int defLevel_ = 1;
   BorderSide side_ = BorderSide::None;
   CellDef cellDef_;
@@ -1340,6 +1589,11 @@ class Reader {
   int* shapeNumber_ = nullptr;  // where the value read goes, for a number the reader uses
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
+  int columnNumber_ = 1;  // \colno: the column \colw and \colsr describe
+  int fieldCount_ = 0;
+  std::string instruction_;  // of the field fieldCount_
+  bool fieldShown_ = true;   // the page-number field being read has placed its placeholder
+  char placeholder_ = '#';   // and which one
 };
 
 }  // namespace
