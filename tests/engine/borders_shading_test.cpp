@@ -406,7 +406,7 @@ TEST(BorderDrawingTest, HeadingRowsRepeatOnEveryPageOfTheTable) {
   for (int page = 1; page <= doc.pageCount(); ++page) {
     QProcess process;
     process.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
-    process.waitForFinished(-1);
+    process.waitForFinished(test::kChildLimitMs);
     QStringList lines;
     for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
       if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
@@ -527,7 +527,7 @@ TEST(BorderSampleTest, ReportHeadingRowRepeatsOnPageTwo) {
   ASSERT_TRUE(doc.writePdf(path, {}));
   QProcess process;
   process.start("pdftotext", {"-f", "2", "-l", "2", path, "-"});
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   const QString page2 = QString::fromUtf8(process.readAllStandardOutput());
   const auto heading = page2.indexOf("Hely");
   ASSERT_GE(heading, 0);

@@ -215,7 +215,7 @@ TEST(ColorTest, RedTextIsPaintedRed) {
 QString run(const QString& program, const QStringList& args) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -236,15 +236,14 @@ std::vector<std::string> pageWords(const QString& text) {
 
 TEST(CharEffectsSampleTest, PageHoldsTheWordsOfTheReferenceLayout) {
   const std::string fixtures = std::string(ENGINE_FIXTURES) + "/rtf-real";
-  const auto reference = test::readReference(fixtures + "/10-char-effects.json");
-  ASSERT_EQ(reference.size(), 1u);
-  std::vector<std::string> want = reference.begin()->second.at(0);
+  const auto reference = test::readReference(fixtures + "/reference.json");
+  std::vector<std::string> want = reference.at("10-char-effects").at(0);
   std::sort(want.begin(), want.end());
   QTemporaryDir out;
   const QString pdf = out.filePath("10.pdf");
   QProcess render;
   render.start(QUILLO_RENDER, {QString::fromStdString(fixtures + "/10-char-effects.rtf"), "--pdf", pdf});
-  render.waitForFinished(-1);
+  ASSERT_TRUE(render.waitForFinished(test::kChildLimitMs));
   ASSERT_EQ(render.exitCode(), 0);
   EXPECT_EQ(pageWords(run("pdftotext", {"-f", "2", "-l", "2", pdf, "-"})), std::vector<std::string>{});
   EXPECT_EQ(pageWords(run("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"})), want);

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "reference_json.h"
+#include "test_support.h"
 
 namespace quillo::engine {
 namespace {
@@ -23,7 +25,7 @@ using Words = std::vector<std::string>;
 QString run(const QString& program, const QStringList& args) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -57,17 +59,31 @@ std::vector<Words> pdfWords(const QString& pdf) {
   return pages;
 }
 
-TEST(FidelityTest, PagesHoldTheWordsOfTheReferenceLayout) {
-  const std::string fixtures = ENGINE_FIXTURES;
+// A set of documents with the reference layout of each: `folder` under the fixtures holds
+// DOC.rtf and reference.json; at least `minSamePercent` of all pages must hold the reference's
+// words, and every document must have the reference's page count.
+struct Sample {
+  const char* folder;
+  std::size_t documents;
+  int minSamePercent;
+};
+
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.folder; }
+
+class FidelityTest : public testing::TestWithParam<Sample> {};
+
+TEST_P(FidelityTest, PagesHoldTheWordsOfTheReferenceLayout) {
+  const Sample sample = GetParam();
+  const std::string fixtures = std::string(ENGINE_FIXTURES) + "/" + sample.folder;
   const auto reference = test::readReference(fixtures + "/reference.json");
-  ASSERT_EQ(reference.size(), 8u);
+  ASSERT_EQ(reference.size(), sample.documents);
   QTemporaryDir out;
   int pages = 0, samePages = 0;
   for (const auto& [name, expected] : reference) {
     const QString pdf = out.filePath(QString::fromStdString(name) + ".pdf");
     QProcess render;
     render.start(QUILLO_RENDER, {QString::fromStdString(fixtures + "/" + name + ".rtf"), "--pdf", pdf});
-    render.waitForFinished(-1);
+    ASSERT_TRUE(render.waitForFinished(test::kChildLimitMs)) << name;
     ASSERT_EQ(render.exitCode(), 0) << name;
     const std::vector<Words> got = pdfWords(pdf);
     EXPECT_EQ(got.size(), expected.size()) << name << ": page count";
@@ -80,8 +96,17 @@ TEST(FidelityTest, PagesHoldTheWordsOfTheReferenceLayout) {
       if (!same) std::printf("%s page %zu differs from the reference\n", name.c_str(), i + 1);
     }
   }
-  EXPECT_GE(samePages * 100, pages * 95) << samePages << " of " << pages << " pages hold the reference words";
+  EXPECT_GE(samePages * 100, pages * sample.minSamePercent)
+      << samePages << " of " << pages << " pages hold the reference words";
 }
+
+// Our conversion's own RTF, and RTF that a word processor's export wrote.
+INSTANTIATE_TEST_SUITE_P(Samples, FidelityTest,
+                         testing::Values(Sample{".", 8, 95}, Sample{"rtf-real", 6, 80}),
+                         [](const testing::TestParamInfo<Sample>& param) {
+                           return std::string(param.param.folder) == "." ? std::string("OurConversion")
+                                                                         : std::string("WordProcessorExport");
+                         });
 
 }  // namespace
 }  // namespace quillo::engine

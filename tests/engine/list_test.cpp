@@ -24,7 +24,7 @@ using test::layOut;
 QString run(const QString& program, const QStringList& args) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -274,7 +274,7 @@ std::vector<std::string> words(const QString& text) {
 // "1." where the list it points to has reached 5): the labels follow the list.
 TEST(ListTest, WordProcessorListDocumentShowsItsWords) {
   const std::string fixtures = ENGINE_FIXTURES;
-  const auto reference = test::readReference(fixtures + "/rtf-real/15-lists.json");
+  const auto reference = test::readReference(fixtures + "/rtf-real/reference.json");
   QTemporaryDir dir;
   const QString pdf = dir.filePath("15-lists.pdf");
   run(QUILLO_RENDER, {QString::fromStdString(fixtures + "/rtf-real/15-lists.rtf"), "--pdf", pdf});

@@ -22,7 +22,7 @@ QString run(const QString& program, const QStringList& args, int* exitCode = nul
             QString* errors = nullptr) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   if (exitCode) *exitCode = process.exitCode();
   if (errors) *errors = QString::fromUtf8(process.readAllStandardError());
   return QString::fromUtf8(process.readAllStandardOutput());

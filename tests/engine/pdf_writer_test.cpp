@@ -140,7 +140,7 @@ TEST(TrueTypeFileTest, SubsetKeepsTheOutlinesOfTheGlyphsDrawnAndTheirParts) {
 QString run(const QString& program, const QStringList& args, QString* errors = nullptr) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   if (errors) *errors = QString::fromUtf8(process.readAllStandardError());
   return QString::fromUtf8(process.readAllStandardOutput());
 }

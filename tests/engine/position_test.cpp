@@ -103,14 +103,14 @@ TEST_P(PositionTest, WordsStayWhereTheStoredLayoutPutsThem) {
   const std::string doc = GetParam();
   const std::string fixtures = ENGINE_FIXTURES;
   QTemporaryDir out;
-  const QString pdf = out.filePath(QString::fromStdString(doc) + ".pdf");
+  const QString pdf = out.filePath("page.pdf");
   QProcess render;
   render.start(QUILLO_RENDER, {QString::fromStdString(fixtures + "/" + doc + ".rtf"), "--pdf", pdf});
-  render.waitForFinished(-1);
+  render.waitForFinished(test::kChildLimitMs);
   ASSERT_EQ(render.exitCode(), 0) << doc;
   QProcess bbox;
   bbox.start("pdftotext", {"-bbox", pdf, "-"});
-  bbox.waitForFinished(-1);
+  bbox.waitForFinished(test::kChildLimitMs);
   ASSERT_EQ(bbox.exitCode(), 0) << doc;
 
   const std::vector<Word> stored = storedWords(fixtures + "/positions/" + doc + ".tsv");
@@ -155,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PositionTest,
                          testing::Values("headers", "hungarian", "landscape", "lists", "nested", "paragraphs",
                                          "table", "tabs"),
                          [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+
+// RTF that a word processor's export wrote.
+INSTANTIATE_TEST_SUITE_P(WordProcessorExport, PositionTest,
+                         testing::Values("rtf-real/06-cell-shading-borders", "rtf-real/10-char-effects",
+                                         "rtf-real/12-breaks-landscape", "rtf-real/14-merged-cells",
+                                         "rtf-real/15-lists", "rtf-real/19-combined-report"),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param.substr(param.param.find('/') + 4);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace quillo::engine

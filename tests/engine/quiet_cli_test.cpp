@@ -58,7 +58,7 @@ TEST_P(QuietRunTest, SucceedsWithNothingOnStandardErrorWithoutRuntimeDir) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(QUILLO_RENDER, args);
-  ASSERT_TRUE(process.waitForFinished(-1));
+  ASSERT_TRUE(process.waitForFinished(test::kChildLimitMs));
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_EQ(process.readAllStandardError().toStdString(), "");
 }

@@ -24,7 +24,7 @@ using test::Laid;
 QString run(const QString& program, const QStringList& args) {
   QProcess process;
   process.start(program, args);
-  process.waitForFinished(-1);
+  process.waitForFinished(test::kChildLimitMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 

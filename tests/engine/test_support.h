@@ -10,6 +10,10 @@
 
 namespace quillo::engine::test {
 
+// How long a test waits for a child process (quillo-render, pdftotext): one that hangs fails
+// its test instead of holding up the whole run.
+inline constexpr int kChildLimitMs = 120000;
+
 // One line of text as drawn: baseline, left edge of its first glyph, right edge of its
 // last glyph and the characters (UTF-8).
 struct DrawnLine {

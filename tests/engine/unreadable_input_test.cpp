@@ -76,7 +76,7 @@ TEST_P(UnreadableInputTest, CommandLineToolSaysWhyInOneLineAndEndsWithStatusTwo)
   const std::string path = makeInput();
   QProcess process;
   process.start(QUILLO_RENDER, {QString::fromStdString(path), "--pages"});
-  ASSERT_TRUE(process.waitForFinished(-1));
+  ASSERT_TRUE(process.waitForFinished(test::kChildLimitMs));
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);  // not killed by a signal (abort is 134)
   EXPECT_EQ(process.exitCode(), 2);
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
