@@ -88,6 +88,24 @@ TEST(TableLayoutTest, ARuleBetweenRowsTakesItsWidthOnceWhicheverRowDrawsIt) {
   }
 }
 
+// A row that ends a page draws the rule under it there, so it stays on the page only when
+// that rule fits too; rows of many sizes, so that one of them ends just above the bottom.
+TEST(TableLayoutTest, ARowEndingAPageKeepsItsRuleBelowWithinTheBody) {
+  constexpr float kBodyBottom = 9000;  // the test page: 10000 twips, bottom margin 1000
+  for (int size = 16; size <= 40; ++size) {
+    std::string rtf;
+    for (int row = 0; row < 60; ++row)
+      rtf += std::string("\\trowd") + kBox + "\\cellx3000 \\pard\\intbl\\fs" + std::to_string(size) +
+             " x\\cell\\row";
+    Laid laid;
+    test::layOut(document(rtf), laid);
+    ASSERT_GE(laid.pages.size(), 2u) << size;
+    for (const DisplayPage& page : laid.pages)
+      for (const RuleItem& r : page.content.rules)
+        if (r.y1 == r.y2) EXPECT_LE(r.y1 + r.width / 2, kBodyBottom + 0.5f) << "text size " << size;
+  }
+}
+
 TEST(TableLayoutTest, CentredAndRightAlignedRows) {
   for (const auto& [align, expectedLeft] : {std::pair{"\\trqc", 4000.0f}, std::pair{"\\trqr", 7000.0f}}) {
     Laid laid;

@@ -263,6 +263,7 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
     for (const CellLayout& cell : rows[i].cells) bottom = std::max(bottom, cell.borderBottom.thickness());
     if (i + 1 < rows.size()) {
       rows[i + 1].top = std::max(rows[i + 1].top, bottom);
+      rows[i].below = rows[i + 1].top;
     } else {
       rows[i].bottom = bottom;
     }

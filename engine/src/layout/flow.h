@@ -44,6 +44,9 @@ struct RowLayout {
   std::vector<CellLayout> cells;
   int top = 0;     // room reserved for the rule above: its top borders, the row above's bottom ones
   int bottom = 0;  // room reserved for the bottom borders (last row of a table)
+  // Room the rule under the row takes (the next row reserves it): a row that ends a page
+  // draws that rule there, so it fits only with it.
+  int below = 0;
   int minHeight = 0;
   bool keep = false;
   bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold

@@ -212,7 +212,8 @@ void Paginator::placeRow(RowLayout& row, const Box* heading) {
   while (true) {
     putHeading(heading);
     const int h = row.height();
-    if (h <= remaining()) break;
+    const int available = remaining() - row.below;
+    if (h <= available) break;
     const bool fitsOnEmptyPage = h <= height_;
     if (row.keep && fitsOnEmptyPage) {
       if (pageEmpty_) break;
@@ -220,7 +221,7 @@ void Paginator::placeRow(RowLayout& row, const Box* heading) {
       continue;
     }
     RowLayout head;
-    if (!row.takeTop(remaining(), head, pageEmpty_)) {
+    if (!row.takeTop(available, head, pageEmpty_)) {
       if (pageEmpty_) break;  // nothing to move (an empty row taller than a page)
       advance();
       continue;
