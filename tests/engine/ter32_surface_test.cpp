@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -92,6 +93,40 @@ TEST(Ter32Surface, NumbersThatAreUnknownClosedOrOfAnotherKindDoNothing) {
   EXPECT_EQ(TerDetachPainter(dc), TER_TRUE);
   EXPECT_EQ(TerDetachPainter(dc), 0);
   EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, 100, 100, 0, 1), 0);  // detached
+}
+
+// The preview draws every page into a surface of A4's proportions: a landscape section's
+// page keeps its own proportions there, centred, not squeezed into the portrait surface.
+TEST(Ter32Surface, ALandscapePageKeepsItsProportionsInAPortraitSurface) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\paperw11906\\paperh16838\\margl1000\\margr1000"
+      "\\pard portrait\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\marglsxn1000\\margrsxn1000"
+      "\\pard\\brdrb\\brdrs\\brdrw100 landscape\\par}";
+  const int32_t window = windowOf(rtf);
+  ASSERT_GT(window, 0);
+  QImage image(210, 297, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    const int32_t dc = TerAttachPainter(&painter, nullptr);
+    EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, image.width(), image.height(), 1, 1), TER_TRUE);
+    EXPECT_EQ(TerDetachPainter(dc), TER_TRUE);
+  }
+  // The page is 210 pixels wide and 210 * 11906 / 16838 = 148.5 high, from y 74 to 223.
+  int top = image.height(), bottom = -1, ruleLength = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    if (dark == 0) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+    ruleLength = std::max(ruleLength, dark);
+  }
+  EXPECT_GE(top, 74);
+  EXPECT_LE(bottom, 223);
+  // The border runs the text column's width: 14838 of 16838 twips, as many pixels of 210.
+  EXPECT_NEAR(ruleLength, 210.0 * 14838 / 16838, 3);
+  EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
 }
 
 TEST(Ter32Surface, ATextHandleIsTakenOverByTheWindowItMakes) {
