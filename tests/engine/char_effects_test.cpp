@@ -165,30 +165,42 @@ TEST(EffectTest, CapitalsSpacingAndHiddenText) {
   EXPECT_NEAR(lines[1].y - lines[0].y, 230, 0.5f);  // the hidden paragraph takes no line
 }
 
+// Where a line's text sits in its spaced line: at the top (a multiple adds below the text),
+// at the bottom ("at least" adds above it), or in its own proportions (an exact height).
+enum class TextPlace { Top, Bottom, Proportional };
+
 struct SpacingCase {
   const char* words;
   float pitch;  // baseline to baseline of two lines of 10 pt Arial (230 twips single)
+  TextPlace place;
 };
 
 class LineSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
 
 TEST_P(LineSpacingTest, SpacesLines) {
   Laid& laid = sharedLaid();
+  laidOut("\\pard one\\par", laid);
+  const float single = test::drawnLines(laid, 0).at(0).y - 1000;  // first baseline below the body top
   laidOut("\\pard" + std::string(GetParam().words) + " one\\line two\\par", laid);
   const auto lines = test::drawnLines(laid, 0);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NEAR(lines[1].y - lines[0].y, GetParam().pitch, 1.0f);
-  EXPECT_GE(lines[0].y, 1000 + GetParam().pitch - 230 + 150);  // extra space goes above the text
+  const float pitch = GetParam().pitch;
+  EXPECT_NEAR(lines[1].y - lines[0].y, pitch, 1.0f);
+  const float baseline = GetParam().place == TextPlace::Top      ? single
+                         : GetParam().place == TextPlace::Bottom ? single + pitch - 230
+                                                                 : pitch * single / 230;
+  EXPECT_NEAR(lines[0].y - 1000, baseline, 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LineSpacingTest,
-                         ::testing::Values(SpacingCase{"", 230}, SpacingCase{"\\sl0", 230},
-                                           SpacingCase{"\\sl480\\slmult1", 460},  // double
-                                           SpacingCase{"\\sl276\\slmult1", 264.5f},
-                                           SpacingCase{"\\sl400\\slmult0", 400},  // at least
-                                           SpacingCase{"\\sl100", 230},  // at least, less than one line
-                                           SpacingCase{"\\sl-300\\slmult0", 300},  // exactly
-                                           SpacingCase{"\\sl-150", 150}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LineSpacingTest,
+    ::testing::Values(SpacingCase{"", 230, TextPlace::Top}, SpacingCase{"\\sl0", 230, TextPlace::Top},
+                      SpacingCase{"\\sl480\\slmult1", 460, TextPlace::Top},  // double
+                      SpacingCase{"\\sl276\\slmult1", 264.5f, TextPlace::Top},
+                      SpacingCase{"\\sl400\\slmult0", 400, TextPlace::Bottom},  // at least
+                      SpacingCase{"\\sl100", 230, TextPlace::Top},              // less than one line
+                      SpacingCase{"\\sl-300\\slmult0", 300, TextPlace::Proportional},
+                      SpacingCase{"\\sl-150", 150, TextPlace::Proportional}));
 
 TEST(ColorTest, RedTextIsPaintedRed) {
   RenderedDocument doc(document("\\pard\\fs96 {\\cf1 RED} {\\cf3\\highlight2 Y}\\par", kColors));

@@ -131,18 +131,25 @@ void drawDecorations(const std::vector<DecoratedGlyph>& line, float baseline, fl
       });
 }
 
+// Where the space a spacing adds or takes goes, as the word processors that write these
+// documents lay them out: a multiple adds it below the text, "at least" above it, and an
+// exact height keeps the text's own proportion of ascent to descent.
 LineMetrics spacedLine(const LineMetrics& natural, const ParaFormat& format) {
   const int spacing = format.lineSpacing;
   const int height = natural.ascent + natural.descent;
-  int target = height;
+  if (height <= 0) return natural;
+  const auto proportional = [&](int target) {
+    const auto ascent = static_cast<int>(std::lround(static_cast<double>(target) * natural.ascent / height));
+    return LineMetrics{ascent, target - ascent};
+  };
   if (format.lineMultiple) {
-    if (spacing > 0) target = static_cast<int>(std::lround(static_cast<double>(height) * spacing / 240.0));
-  } else if (spacing > 0) {
-    target = std::max(height, spacing);
-  } else if (spacing < 0) {
-    target = -spacing;
+    if (spacing <= 0) return natural;
+    const auto target = static_cast<int>(std::lround(static_cast<double>(height) * spacing / 240.0));
+    return target >= natural.ascent ? LineMetrics{natural.ascent, target - natural.ascent} : proportional(target);
   }
-  return LineMetrics{natural.ascent + target - height, natural.descent};
+  if (spacing > 0) return LineMetrics{natural.ascent + std::max(height, spacing) - height, natural.descent};
+  if (spacing < 0) return proportional(-spacing);
+  return natural;
 }
 
 }  // namespace quillo::engine
