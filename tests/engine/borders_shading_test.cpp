@@ -429,15 +429,15 @@ TEST(BorderDrawingTest, ParagraphBoxAndShading) {
   const auto fills = fillsOf(laid);
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_EQ(fills[0].color, 0xFFFF00u);
-  EXPECT_FLOAT_EQ(fills[0].x, 1000 + 500 - 60);  // the indent less the border's space
-  EXPECT_FLOAT_EQ(fills[0].width, 8000 - 1000 + 120);
+  EXPECT_FLOAT_EQ(fills[0].x, 1000 + 500 + 20);  // the box at the indents, inside its border
+  EXPECT_FLOAT_EQ(fills[0].width, 8000 - 1000 - 40);
   EXPECT_FLOAT_EQ(fills[0].y, 1000 + 100);  // below the space before
   const auto rules = rulesOf(laid);
   ASSERT_EQ(rules.size(), 4u);
   const auto lines = drawnLines(laid, 0);
   ASSERT_EQ(lines.size(), 2u);
-  // The text sits inside the box, below the top border and its space.
-  EXPECT_NEAR(lines[0].left, 1500, 0.5);
+  // The text sits inside the box, clear of the borders and their space.
+  EXPECT_NEAR(lines[0].left, 1500 + 20 + 60, 0.5);
   EXPECT_GT(lines[0].y, fills[0].y + 20 + 60);
   EXPECT_GT(lines[1].y, fills[0].y + fills[0].height + 100);
 }

@@ -47,24 +47,33 @@ void shiftDown(Box& box, int dy) {
 
 void layoutFramedParagraph(const Paragraph& paragraph, const ParaFrame* above, const ParaFrame* below,
                            int width, LayoutContext& context, Flow& out) {
-  Flow lines;
-  layoutParagraph(paragraph, width, context, lines);
   const ParaFormat& format = paragraph.format;
   const ParaFrame& frame = *format.frame;
+  // The box stands at the indents and the text keeps the border and its space clear inside
+  // it, as the word processors that write such documents lay them out.
+  const int leftInset = frame.left.width > 0 ? frame.left.thickness() + frame.left.space : 0;
+  const int rightInset = frame.right.width > 0 ? frame.right.thickness() + frame.right.space : 0;
+  Flow lines;
+  if (leftInset == 0 && rightInset == 0) {
+    layoutParagraph(paragraph, width, context, lines);
+  } else {
+    Paragraph inset = paragraph;
+    inset.format.leftIndent += leftInset;
+    inset.format.rightIndent += rightInset;
+    layoutParagraph(inset, width, context, lines);
+  }
   const bool joinAbove = above != nullptr && *above == frame;
   const bool joinBelow = below != nullptr && *below == frame;
   const Border top = joinAbove ? frame.between : frame.top;
   const Border bottom = joinBelow ? Border{} : frame.bottom;
   const Rgb fill = context.doc().fill(frame.shading);
 
-  // Borders stand outside the indents, as far out as their space asks.
-  const float x0 = static_cast<float>(format.leftIndent - (frame.left.width > 0 ? frame.left.space : 0));
-  const float x1 =
-      static_cast<float>(width - format.rightIndent + (frame.right.width > 0 ? frame.right.space : 0));
-  const float leftX = x0 - static_cast<float>(frame.left.thickness()) / 2;
-  const float rightX = x1 + static_cast<float>(frame.right.thickness()) / 2;
-  const float outerLeft = x0 - static_cast<float>(frame.left.thickness());
-  const float outerRight = x1 + static_cast<float>(frame.right.thickness());
+  const auto outerLeft = static_cast<float>(format.leftIndent);
+  const auto outerRight = static_cast<float>(width - format.rightIndent);
+  const float x0 = outerLeft + static_cast<float>(frame.left.thickness());
+  const float x1 = outerRight - static_cast<float>(frame.right.thickness());
+  const float leftX = outerLeft + static_cast<float>(frame.left.thickness()) / 2;
+  const float rightX = outerRight - static_cast<float>(frame.right.thickness()) / 2;
 
   const std::size_t n = lines.items.size();
   for (std::size_t k = 0; k < n; ++k) {
