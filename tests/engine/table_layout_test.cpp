@@ -106,6 +106,17 @@ TEST(TableLayoutTest, ARowEndingAPageKeepsItsRuleBelowWithinTheBody) {
   }
 }
 
+// A height of at least \\trrh counts the rules between the rows in: bordered rows of 600
+// twips follow each other at 600, as unbordered ones do.
+TEST(TableLayoutTest, RowsOfAtLeastAHeightKeepThatPitchWithTheirBorders) {
+  for (const std::string borders : {std::string(), std::string(kBox)}) {
+    const auto ys = rowBaselines("\\trrh600" + borders);
+    ASSERT_EQ(ys.size(), 3u) << borders;
+    EXPECT_FLOAT_EQ(ys[1] - ys[0], 600) << borders;
+    EXPECT_FLOAT_EQ(ys[2] - ys[1], 600) << borders;
+  }
+}
+
 TEST(TableLayoutTest, CentredAndRightAlignedRows) {
   for (const auto& [align, expectedLeft] : {std::pair{"\\trqc", 4000.0f}, std::pair{"\\trqr", 7000.0f}}) {
     Laid laid;

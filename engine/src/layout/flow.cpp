@@ -15,10 +15,11 @@ void CellLayout::setBoxes(std::vector<Box> laidOut) {
 
 int RowLayout::height() const {
   if (exact) return std::max(minHeight, top + bottom);
-  int content = minHeight;
+  // A height of at least \trrh counts the row's borders in, as an exact one does.
+  int content = 0;
   for (const CellLayout& cell : cells)
     if (!cell.spansDown) content = std::max(content, cell.padTop + cell.remaining + cell.padBottom);
-  return top + content + bottom;
+  return std::max(minHeight, top + content + bottom);
 }
 
 Fragment RowLayout::takeDrawing() {
