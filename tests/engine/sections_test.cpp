@@ -77,6 +77,21 @@ TEST(PageFieldTest, EveryPageShowsItsOwnNumberAndThePageCount) {
   }
 }
 
+// A header with page numbers is laid out for every page, which costs pages times its size:
+// one holding more text than any real header (16 KiB) is laid out once, showing the first
+// page's number everywhere, so that a huge header cannot make a text take for ever.
+TEST(PageFieldTest, AHugeHeaderIsLaidOutOnce) {
+  const auto firstLine = [](Laid& laid, int page) { return drawnLines(laid, page).at(0).text.substr(0, 8); };
+  std::string filler;
+  while (filler.size() <= 16384) filler += " header text";
+  Laid laid;
+  test::layOut(document("{\\header\\pard\\fs2 N\\chpgn" + filler + "\\par}" + pages(3)), laid);
+  ASSERT_EQ(laid.pages.size(), 3u);
+  for (int page = 0; page < 3; ++page) EXPECT_EQ(firstLine(laid, page), "N1header") << page;
+  test::layOut(document("{\\header\\pard N\\chpgn header\\par}" + pages(3)), laid);
+  EXPECT_EQ(firstLine(laid, 2), "N3header");  // a header of a real size shows each page's number
+}
+
 // NUMPAGES in the body is known only once the body is laid out: it is laid out again.
 TEST(PageFieldTest, BodyShowsThePageCountItselfCompletes) {
   Laid laid;

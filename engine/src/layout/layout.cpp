@@ -120,6 +120,29 @@ bool hasFields(const std::vector<Block>& blocks) {
   return false;
 }
 
+// A header or footer with page numbers is laid out for every page: one that holds more
+// text than this (a real one holds a few lines) is laid out once instead, so that a text
+// made of a huge header cannot make the work grow with pages times header.
+constexpr std::size_t kMaxPerPageStory = 16384;  // bytes of text
+
+// The bytes of text in `blocks`, counted up to `limit`.
+std::size_t storyText(const std::vector<Block>& blocks, std::size_t limit) {
+  std::size_t total = 0;
+  for (const Block& block : blocks) {
+    if (total > limit) break;
+    if (block.paragraph) {
+      for (const Run& run : block.paragraph->runs) total += run.text.size() + 1;
+    } else if (block.table) {
+      for (const Row& row : block.table->rows)
+        for (const Cell& cell : row.cells) {
+          total += 1 + storyText(cell.blocks, limit - std::min(limit, total));
+          if (total > limit) return total;
+        }
+    }
+  }
+  return total;
+}
+
 bool sameGeometry(const PageGeometry& a, const PageGeometry& b) {
   return a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight && a.left == b.left &&
          a.width == b.width && a.bodyTop == b.bodyTop && a.bodyBottom == b.bodyBottom;
@@ -327,7 +350,8 @@ class DocumentLayout {
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
     LaidStory out;
     if (const std::vector<Block>* blocks = doc_.story(story)) {
-      out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks);
+      out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks) &&
+                      storyText(*blocks, kMaxPerPageStory) <= kMaxPerPageStory;
       out.content = layStory(*blocks, width, {}, out.height);
     }
     return stories_.emplace(key, std::move(out)).first->second;
