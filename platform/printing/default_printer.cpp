@@ -57,6 +57,9 @@ bool SetUpFullPagePrinter(QPrinter& printer, const std::string& destination) {
   if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != name) return false;
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  // Qt takes a queue that names no colour (a raw one) for grey only and turns red text and
+  // logos grey before the printer sees them; a printer without colour greys them itself.
+  printer.setColorMode(QPrinter::Color);
   printer.setDocName(QString());
   return true;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QColor>
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +191,29 @@ TEST_F(Printing, AnEngineWithoutItsPrintFunctionIsReportedAndLeavesNoJob) {
   EXPECT_EQ(run.errors, "quillo: Hiba a PrintDocument f\xC3\xBCggv\xC3\xA9nyben: " ENGINE_WITHOUT_MERGE
                         ": undefined symbol: TerMergePrintVB\n");
   ExpectNoJob();
+}
+
+// A queue that names no colour (this raw one) must still get colour: red text stays red.
+TEST_F(Printing, ColoursReachThePrinter) {
+  Write(job_ / "print.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red220\\green0\\blue0;}"
+        "\\pard\\cf1\\fs96 PIROS\\par}");
+  EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print --printer " + scheduler_.QueueName()).status, 0);
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  const fs::path picture = scheduler_.Folder() / "printed";
+  const std::string render =
+      "pdftoppm -r 30 -f 1 -l 1 -png '" + jobs[0].string() + "' '" + picture.string() + "'";
+  ASSERT_EQ(std::system(render.c_str()), 0);
+  const QImage page(QString::fromStdString(picture.string() + "-1.png"));
+  ASSERT_FALSE(page.isNull());
+  int red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      red += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+    }
+  EXPECT_GT(red, 20);
 }
 
 TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
