@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
@@ -222,30 +221,11 @@ TEST(ColorTest, RedTextIsPaintedRed) {
   EXPECT_GT(blue, 200);  // the highlight behind the yellow letter
 }
 
+using test::pageWords;
+using test::run;
+
 // A word processor's sample of character effects keeps the words LibreOffice shows on
 // its page (the way FidelityTest compares words).
-QString run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(test::kChildLimitMs);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); }
-
-std::vector<std::string> pageWords(const QString& text) {
-  std::vector<std::string> words;
-  for (const QString& token : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
-    if (std::none_of(token.begin(), token.end(), isWordChar)) continue;
-    qsizetype from = 0, to = token.size();
-    while (from < to && !isWordChar(token[from])) ++from;
-    while (to > from && !isWordChar(token[to - 1]) && !QString(".,:").contains(token[to - 1])) --to;
-    if (to > from) words.push_back(token.mid(from, to - from).toStdString());
-  }
-  std::sort(words.begin(), words.end());
-  return words;
-}
-
 TEST(CharEffectsSampleTest, PageHoldsTheWordsOfTheReferenceLayout) {
   const std::string fixtures = std::string(ENGINE_FIXTURES) + "/rtf-real";
   const auto reference = test::readReference(fixtures + "/reference.json");

@@ -22,27 +22,8 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(test::kChildLimitMs);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); }
-
-Words pageWords(const QString& text) {
-  Words words;
-  for (const QString& token : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
-    if (std::none_of(token.begin(), token.end(), isWordChar)) continue;
-    qsizetype from = 0, to = token.size();
-    while (from < to && !isWordChar(token[from])) ++from;
-    while (to > from && !isWordChar(token[to - 1]) && !QString(".,:").contains(token[to - 1])) --to;
-    if (to > from) words.push_back(token.mid(from, to - from).toStdString());
-  }
-  std::sort(words.begin(), words.end());
-  return words;
-}
+using test::pageWords;
+using test::run;
 
 int pdfPages(const QString& pdf) {
   const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {pdf}));

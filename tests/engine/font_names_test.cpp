@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -19,12 +18,7 @@ namespace {
 using test::Laid;
 using test::layOut;
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(test::kChildLimitMs);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::run;
 
 std::string fileOf(const FontBook& fonts, int face) {
   return QFileInfo(QString::fromStdString(fonts.fileName(face))).fileName().toStdString();

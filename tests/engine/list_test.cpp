@@ -2,8 +2,6 @@
 // writer put in \listtext or \pntext, and a word processor's list document read whole.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -21,12 +19,7 @@ using test::drawnLines;
 using test::Laid;
 using test::layOut;
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(test::kChildLimitMs);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::run;
 
 // List 10: "1." / "a)" / "i." / a Wingdings square written as Word writes symbol
 // bullets; 20: upper Roman; 30: upper letters from C with "C.1." below; 40: no label;
@@ -257,19 +250,6 @@ TEST(ListTest, WrittenLabelIsBounded) {
   EXPECT_EQ(doc.body[0].paragraph->runs.at(0).text, "Item");
 }
 
-std::vector<std::string> words(const QString& text) {
-  const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); };
-  std::vector<std::string> out;
-  for (const QString& token : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
-    qsizetype from = 0, to = token.size();
-    while (from < to && !isWordChar(token[from])) ++from;
-    while (to > from && !isWordChar(token[to - 1]) && !QString(".,:").contains(token[to - 1])) --to;
-    if (to > from) out.push_back(token.mid(from, to - from).toStdString());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // The word processor numbers its "new" list on from the list before (its \listtext says
 // "1." where the list it points to has reached 5): the labels follow the list.
 TEST(ListTest, WordProcessorListDocumentShowsItsWords) {
@@ -279,7 +259,7 @@ TEST(ListTest, WordProcessorListDocumentShowsItsWords) {
   const QString pdf = dir.filePath("15-lists.pdf");
   run(QUILLO_RENDER, {QString::fromStdString(fixtures + "/rtf-real/15-lists.rtf"), "--pdf", pdf});
   const QString text = run("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-  EXPECT_EQ(words(text), reference.at("15-lists").at(0));
+  EXPECT_EQ(test::pageWords(text), reference.at("15-lists").at(0));
   for (const char* label :
        {"\u2022 Rajtsz\u00E1m", "\u2013 bal", "ii. N35", "c) csapat", "V. Adatv", "12. Szab"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label;

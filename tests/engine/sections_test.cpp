@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
@@ -21,12 +20,7 @@ using test::document;
 using test::drawnLines;
 using test::Laid;
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  process.waitForFinished(test::kChildLimitMs);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::run;
 
 QString pdfPageText(const QString& pdf, int page) {
   const QString n = QString::number(page);

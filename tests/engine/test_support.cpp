@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 #include <fstream>
@@ -76,6 +78,26 @@ std::string document(std::string_view body, std::string_view setup) {
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(kChildLimitMs);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::vector<std::string> pageWords(const QString& text) {
+  const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark(); };
+  std::vector<std::string> words;
+  for (const QString& token : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+    qsizetype from = 0, to = token.size();
+    while (from < to && !isWordChar(token[from])) ++from;
+    while (to > from && !isWordChar(token[to - 1]) && !QString(".,:").contains(token[to - 1])) --to;
+    if (to > from) words.push_back(token.mid(from, to - from).toStdString());
+  }
+  std::sort(words.begin(), words.end());
+  return words;
 }
 
 }  // namespace quillo::engine::test

@@ -1,6 +1,8 @@
 // Helpers shared by the engine tests: laying out RTF and reading back what a page shows.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +41,14 @@ std::vector<DrawnLine> drawnLines(Laid& laid, int page);
 std::string document(std::string_view body, std::string_view setup = "");
 
 std::string readFile(const std::string& path);
+
+// What a child process (quillo-render, pdftotext, pdfinfo) writes on standard output, once
+// it has ended or kChildLimitMs have passed.
+QString run(const QString& program, const QStringList& args);
+
+// The words of a page as the reference layouts count them: whitespace tokens holding a letter,
+// digit or underscore, stripped of leading non-word characters and of trailing ones other than
+// ". , :"; sorted, since order within a page does not count.
+std::vector<std::string> pageWords(const QString& text);
 
 }  // namespace quillo::engine::test
