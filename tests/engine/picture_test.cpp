@@ -73,6 +73,14 @@ std::vector<const InlinePicture*> pictures(const Document& doc) {
   return out;
 }
 
+// The rows of `pdfimages -list` for a PDF, its two heading lines left out.
+void listImages(const QString& pdf, QStringList& rows) {
+  QProcess list;
+  list.start("pdfimages", {"-list", pdf});
+  ASSERT_TRUE(list.waitForFinished(60000));
+  rows = QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+}
+
 struct SizeCase {
   const char* name;
   std::string group;
@@ -320,11 +328,8 @@ TEST(PicturePdfTest, EmbedsEachPictureOnceJpegAsItIs) {
   QTemporaryDir dir;
   const QString path = dir.filePath("pictures.pdf");
   ASSERT_TRUE(doc.writePdf(path, {}));
-  QProcess list;
-  list.start("pdfimages", {"-list", path});
-  ASSERT_TRUE(list.waitForFinished(60000));
-  const QStringList rows =
-      QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+  QStringList rows;
+  ASSERT_NO_FATAL_FAILURE(listImages(path, rows));
   ASSERT_EQ(rows.size(), 6) << rows.join('\n').toStdString();  // five drawings, one soft mask
   // By object number and type: page type width height color comp bpc enc.
   std::map<QString, QStringList> objects;
@@ -416,11 +421,8 @@ TEST(PicturePdfTest, LogosOfAWordProcessorsReport) {
   QTemporaryDir dir;
   const QString path = dir.filePath("logos.pdf");
   ASSERT_TRUE(doc.writePdf(path, {}));
-  QProcess list;
-  list.start("pdfimages", {"-list", path});
-  ASSERT_TRUE(list.waitForFinished(60000));
-  const QStringList rows =
-      QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+  QStringList rows;
+  ASSERT_NO_FATAL_FAILURE(listImages(path, rows));
   ASSERT_EQ(rows.size(), 2);
   const QStringList pngRow = rows[0].simplified().split(' '), jpegRow = rows[1].simplified().split(' ');
   EXPECT_EQ((QStringList{pngRow[3], pngRow[4], pngRow[8], pngRow[12]}),
