@@ -12,17 +12,12 @@ namespace {
 using test::document;
 using test::drawnLines;
 using test::Laid;
+using test::pageHas;
 
 std::string lines(int count, const std::string& prefix = "line") {
   std::string out;
   for (int i = 1; i <= count; ++i) out += "\\pard " + prefix + std::to_string(i) + "\\par";
   return out;
-}
-
-bool pageHas(Laid& laid, int page, const std::string& text) {
-  for (const auto& line : drawnLines(laid, page))
-    if (line.text == text) return true;
-  return false;
 }
 
 TEST(PaginationTest, FillsPagesWithWholeLines) {

@@ -19,6 +19,7 @@ namespace {
 using test::document;
 using test::drawnLines;
 using test::Laid;
+using test::pageHas;
 
 using test::run;
 
@@ -46,12 +47,6 @@ std::string pages(int count, const std::string& prefix = "body") {
     out += "\\pard " + prefix + std::to_string(i) + "\\par";
   }
   return out;
-}
-
-bool pageHas(Laid& laid, int page, const std::string& text) {
-  for (const auto& line : drawnLines(laid, page))
-    if (line.text == text) return true;
-  return false;
 }
 
 // The page-number fields of a footer in several spellings: instructions split over

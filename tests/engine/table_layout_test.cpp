@@ -102,14 +102,16 @@ TEST(TableLayoutTest, ARowEndingAPageKeepsItsRuleBelowWithinTheBody) {
     ASSERT_GE(laid.pages.size(), 2u) << size;
     for (const DisplayPage& page : laid.pages)
       for (const RuleItem& r : page.content.rules)
-        if (r.y1 == r.y2) EXPECT_LE(r.y1 + r.width / 2, kBodyBottom + 0.5f) << "text size " << size;
+        if (r.y1 == r.y2) {
+          EXPECT_LE(r.y1 + r.width / 2, kBodyBottom + 0.5f) << "text size " << size;
+        }
   }
 }
 
-// A height of at least \\trrh counts the rules between the rows in: bordered rows of 600
+// A height of at least \trrh counts the rules between the rows in: bordered rows of 600
 // twips follow each other at 600, as unbordered ones do.
 TEST(TableLayoutTest, RowsOfAtLeastAHeightKeepThatPitchWithTheirBorders) {
-  for (const std::string borders : {std::string(), std::string(kBox)}) {
+  for (const std::string& borders : {std::string(), std::string(kBox)}) {
     const auto ys = rowBaselines("\\trrh600" + borders);
     ASSERT_EQ(ys.size(), 3u) << borders;
     EXPECT_FLOAT_EQ(ys[1] - ys[0], 600) << borders;

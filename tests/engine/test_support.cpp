@@ -100,4 +100,10 @@ std::vector<std::string> pageWords(const QString& text) {
   return words;
 }
 
+bool pageHas(Laid& laid, int page, const std::string& text) {
+  for (const auto& line : drawnLines(laid, page))
+    if (line.text == text) return true;
+  return false;
+}
+
 }  // namespace quillo::engine::test

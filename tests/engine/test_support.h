@@ -37,6 +37,9 @@ void layOut(std::string_view rtf, Laid& out);
 // blank wherever a gap is as wide as a space.
 std::vector<DrawnLine> drawnLines(Laid& laid, int page);
 
+// Whether a line of the page reads `text` (as drawnLines gives it).
+bool pageHas(Laid& laid, int page, const std::string& text);
+
 // A minimal RTF document: Arial 10 pt on a 10000 x 10000 twip page with 1000 margins.
 std::string document(std::string_view body, std::string_view setup = "");
 

@@ -30,8 +30,8 @@ Fragment RowLayout::takeDrawing() {
     const int cellHeight = h + cell.extraHeight;
     const auto ch = static_cast<float>(cellHeight);
     if (cell.fill != kAutoColor) out.fills.push_back({cell.left, 0, cell.right - cell.left, ch, cell.fill});
-    const int below = cell.extraHeight > 0 ? cell.mergedBottom : bottom;
-    const int room = cellHeight - top - below - (cell.padTop + cell.remaining + cell.padBottom);
+    const int borderBelow = cell.extraHeight > 0 ? cell.mergedBottom : bottom;
+    const int room = cellHeight - top - borderBelow - (cell.padTop + cell.remaining + cell.padBottom);
     int offset = 0;
     if (room > 0 && cell.valign == VerticalAlignment::Center) offset = room / 2;
     if (room > 0 && cell.valign == VerticalAlignment::Bottom) offset = room;

@@ -38,26 +38,29 @@ void appendColor(std::string& out, Rgb rgb) {
   }
 }
 
+// Two numbers, "x y", to hundredths.
+void appendPair(std::string& out, float x, float y) {
+  appendNumber(out, x, 2);
+  out += ' ';
+  appendNumber(out, y, 2);
+}
+
+// Black, the fill colour a page starts with, is set again after the fills for the text.
 void appendFills(std::string& out, const std::vector<FillItem>& fills) {
   if (fills.empty()) return;
   Rgb color = kBlack;
-  out += "0 0 0 rg\n";
   for (const FillItem& fill : fills) {
     if (fill.color != color) {
       color = fill.color;
       appendColor(out, color);
       out += "rg\n";
     }
-    appendNumber(out, fill.x, 2);
+    appendPair(out, fill.x, fill.y);
     out += ' ';
-    appendNumber(out, fill.y, 2);
-    out += ' ';
-    appendNumber(out, fill.width, 2);
-    out += ' ';
-    appendNumber(out, fill.height, 2);
+    appendPair(out, fill.width, fill.height);
     out += " re f\n";
   }
-  out += "0 0 0 rg\n";
+  if (color != kBlack) out += "0 0 0 rg\n";
 }
 
 // Dots as long as the rule is wide, dashes three times that, with butt ends so that the
@@ -96,13 +99,9 @@ void appendRules(std::string& out, const std::vector<RuleItem>& rules) {
       style = rule.style;
       appendDash(out, style, width);
     }
-    appendNumber(out, rule.x1, 2);
-    out += ' ';
-    appendNumber(out, rule.y1, 2);
+    appendPair(out, rule.x1, rule.y1);
     out += " m ";
-    appendNumber(out, rule.x2, 2);
-    out += ' ';
-    appendNumber(out, rule.y2, 2);
+    appendPair(out, rule.x2, rule.y2);
     out += " l S\n";
   }
 }

@@ -292,7 +292,7 @@ bool ListTable::label(int story, const ParaFormat& para, const CharFormat& mark,
   if (level.italic >= 0) format.italic = level.italic != 0;
   if (level.underline >= 0) format.underline = level.underline != 0 ? kUnderlineSingle : kUnderlineNone;
   out.clear();
-  out.push_back(Run{format, std::move(text)});
+  out.push_back(Run{format, std::move(text), {}});
   return true;
 }
 

@@ -319,7 +319,7 @@ class Reader {
     } else if (state().destination == Destination::ListText && c != 0 && listTextSize_ < kMaxListText) {
       if (c == kPageBreakChar || c == kLineBreakChar) c = U' ';
       if (listText_.empty() || !(listText_.back().format == state().chr))
-        listText_.push_back(Run{state().chr, {}});
+        listText_.push_back(Run{state().chr, {}, {}});
       appendUtf8(listText_.back().text, c);
       ++listTextSize_;
     }
@@ -329,7 +329,7 @@ class Reader {
   // its own, so that the format it carries is the result's.
   void placeholder(const CharFormat& format, char c) {
     Paragraph& para = story().paragraph();
-    para.runs.push_back(Run{format, std::string(1, c)});
+    para.runs.push_back(Run{format, std::string(1, c), {}});
     story().noteText(true);
     if (format.field > doc_.pageFields) doc_.pageFields = format.field;
   }
