@@ -427,7 +427,8 @@ class Reader {
     Special
   };
 
-  bool handle(Handler handler, std::string_view w, int p, bool has) {
+  // Gives the word to one handler; true when it takes it.
+  bool offer(Handler handler, std::string_view w, int p, bool has) {
     switch (handler) {
       case Handler::Destination:
         return destinationWord(w);
@@ -459,11 +460,11 @@ class Reader {
   // every handler in turn compares each of them with a hundred names.
   void textWord(std::string_view w, int p, bool has) {
     if (const auto known = handlers_.find(w); known != handlers_.end()) {
-      handle(known->second, w, p, has);
+      offer(known->second, w, p, has);
       return;
     }
     auto handler = Handler::Destination;
-    while (!handle(handler, w, p, has)) handler = static_cast<Handler>(static_cast<int>(handler) + 1);
+    while (!offer(handler, w, p, has)) handler = static_cast<Handler>(static_cast<int>(handler) + 1);
     if (handlers_.size() < kMaxKnownWords) handlers_.emplace(std::string(w), handler);
   }
 
