@@ -110,13 +110,33 @@ struct GroupState {
 };
 
 bool isSkippedDestination(std::string_view word) {
-  static constexpr std::string_view kSkipped[] = {
-      "stylesheet",        "info",      "pict",      "object",   "fldinst",    "listtable",
-      "listoverridetable", "rsidtbl",   "generator", "xmlnstbl", "themedata",  "colorschememapping",
-      "latentstyles",      "datastore", "filetbl",   "revtbl",   "headerf",    "footerf",
-      "nonesttables",      "bkmkstart", "bkmkend",   "footnote", "annotation", "shppict",
-      "nonshppict",        "pgdsctbl",  "listtext",  "pntext",   "pntxta",     "pntxtb",
-      "comment",           "template",  "userprops", "docvar"};
+  // The destinations read elsewhere (the style sheet, pictures, list tables, every header
+  // and footer) are taken before this list is asked.
+  static constexpr std::string_view kSkipped[] = {"info",
+                                                  "fldinst",
+                                                  "rsidtbl",
+                                                  "generator",
+                                                  "xmlnstbl",
+                                                  "themedata",
+                                                  "colorschememapping",
+                                                  "latentstyles",
+                                                  "datastore",
+                                                  "filetbl",
+                                                  "revtbl",
+                                                  "nonesttables",
+                                                  "bkmkstart",
+                                                  "bkmkend",
+                                                  "footnote",
+                                                  "annotation",
+                                                  "shppict",
+                                                  "nonshppict",
+                                                  "pgdsctbl",
+                                                  "pntxta",
+                                                  "pntxtb",
+                                                  "comment",
+                                                  "template",
+                                                  "userprops",
+                                                  "docvar"};
   return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
