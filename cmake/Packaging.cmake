@@ -27,6 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # texts in Hungarian, and lpstat/lpoptions for choosing a printer by hand. Qt's xcb and
 # offscreen platform plugins ship in libqt6gui6 and its CUPS print support plugin in
 # libqt6printsupport6; both are linked, so they come with the libraries' own dependencies.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n, cups-client")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, qt6-translations-l10n, cups-client")
 
 include(CPack)

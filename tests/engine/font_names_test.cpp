@@ -52,6 +52,10 @@ TEST(FontNamesTest, StandardNamesGetTheirMetricCompatibleFaces) {
                         {"Courier New", false, false, "LiberationMono-Regular.ttf"},
                         {"CourierNewPSMT", false, false, "LiberationMono-Regular.ttf"},
                         {"Nimbus Sans", false, false, "LiberationSans-Regular.ttf"},
+                        {"Calibri", false, false, "Carlito-Regular.ttf"},
+                        {"Calibri", true, true, "Carlito-BoldItalic.ttf"},
+                        {"Cambria", false, false, "Caladea-Regular.ttf"},
+                        {"Cambria-Bold", false, false, "Caladea-Bold.ttf"},
                         {"DejaVu Sans", false, false, "DejaVuSans.ttf"},
                         {"Liberation Serif", true, false, "LiberationSerif-Bold.ttf"}};
   FontBook fonts;

@@ -168,5 +168,20 @@ INSTANTIATE_TEST_SUITE_P(WordProcessorExport, PositionTest,
                            return name;
                          });
 
+// RTF in the form the common desktop word processor saves it (fixtures/wordproc/README.md).
+INSTANTIATE_TEST_SUITE_P(WordProcessorIdiom, PositionTest,
+                         testing::Values("wordproc/01-letter", "wordproc/02-results-table",
+                                         "wordproc/03-headings", "wordproc/04-cambria-body",
+                                         "wordproc/05-table-widths", "wordproc/06-indented-tables",
+                                         "wordproc/07-fonts", "wordproc/08-indents-tabs",
+                                         "wordproc/09-header-footer", "wordproc/10-cell-spacing",
+                                         "wordproc/11-wide-table", "wordproc/12-mixed"),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param.substr(param.param.find('/') + 4);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace quillo::engine

@@ -224,5 +224,20 @@ TEST(ReaderTest, ReadsTheColourTableWithItsAutoEntries) {
   EXPECT_EQ(doc.body.size(), 1u);  // the table's text is not the document's
 }
 
+// As the common desktop word processor writes a heading: \af after \loch, \hich and \dbch
+// names the face of that range of characters; after \rtlch or \ltrch that of right-to-left text.
+TEST(ReaderTest, EachCharacterRangeIsDrawnInTheFaceItsSwitchNames) {
+  const Document doc = readRtf(
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Times;}{\\f1 A;}{\\f2 B;}{\\f3 C;}{\\f4 D;}}"
+      "\\pard\\plain \\rtlch\\af4 \\ltrch\\af4 \\loch\\af1\\hich\\af2\\dbch\\af3 x\\u233?y\\u20013?"
+      "{\\plain z\\u233?}\\par}");
+  const Paragraph& p = paragraph(doc, 0);
+  std::vector<std::pair<std::string, int>> runs;
+  for (const quillo::engine::Run& run : p.runs) runs.emplace_back(run.text, run.format.font);
+  const std::vector<std::pair<std::string, int>> want = {
+      {"x", 1}, {"\xC3\xA9", 2}, {"y", 1}, {"\xE4\xB8\xAD", 3}, {"z\xC3\xA9", 0}};
+  EXPECT_EQ(runs, want);
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kSans = "Liberation Sans";
 constexpr const char* kSerif = "Liberation Serif";
 constexpr const char* kMono = "Liberation Mono";
+constexpr const char* kCalibri = "Carlito";
+constexpr const char* kCambria = "Caladea";
 
 // Names in lower case without blanks, after any style suffix and "MT"/"PSMT" is cut off.
 constexpr std::pair<std::string_view, const char*> kStandardNames[] = {
@@ -20,7 +22,8 @@ constexpr std::pair<std::string_view, const char*> kStandardNames[] = {
     {"nimbusromanno9l", kSerif}, {"tinos", kSerif},      {"liberationserif", kSerif},
     {"courier", kMono},          {"couriernew", kMono},  {"nimbusmono", kMono},
     {"nimbusmonops", kMono},     {"nimbusmonol", kMono}, {"cousine", kMono},
-    {"liberationmono", kMono}};
+    {"liberationmono", kMono},   {"calibri", kCalibri},  {"carlito", kCalibri},
+    {"cambria", kCambria},       {"caladea", kCambria}};
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() > end.size() && text.substr(text.size() - end.size()) == end;

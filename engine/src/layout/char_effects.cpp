@@ -144,8 +144,12 @@ LineMetrics spacedLine(const LineMetrics& natural, const ParaFormat& format) {
   };
   if (format.lineMultiple) {
     if (spacing <= 0) return natural;
-    const auto target = static_cast<int>(std::lround(static_cast<double>(height) * spacing / 240.0));
-    return target >= natural.ascent ? LineMetrics{natural.ascent, target - natural.ascent} : proportional(target);
+    // In whole percent, as the word processors that read these documents count a multiple:
+    // 259/240 (the common "1.08") is 107 %.
+    const int percent = spacing * 100 / 240;
+    const auto target = static_cast<int>(std::lround(static_cast<double>(height) * percent / 100.0));
+    return target >= natural.ascent ? LineMetrics{natural.ascent, target - natural.ascent}
+                                    : proportional(target);
   }
   if (spacing > 0) return LineMetrics{natural.ascent + std::max(height, spacing) - height, natural.descent};
   if (spacing < 0) return proportional(-spacing);

@@ -93,6 +93,8 @@ inline constexpr std::size_t kMaxInstruction =
 
 inline int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
 
+enum class FontRange : uint8_t { None, Low, High, DoubleByte };
+
 struct GroupState {
   Destination destination = Destination::Text;
   std::size_t story = 0;  // index into the reader's story builders; 0 is the body
@@ -109,6 +111,12 @@ struct GroupState {
   int unicodeSkip = 1;
   bool leftIndentSet = false;  // a list level's indents apply where the paragraph sets none
   bool firstIndentSet = false;
+  // The character range \af names (\loch, \hich, \dbch; none after \rtlch and \ltrch,
+  // where it names the right-to-left text's font), and the faces of the high-ANSI and
+  // double-byte ranges; -1 where they are drawn in the run's font.
+  FontRange fontRange = FontRange::None;
+  int highFont = -1;
+  int doubleByteFont = -1;
 };
 
 class RtfReader {
@@ -201,6 +209,8 @@ class RtfReader {
   bool underlineWord(std::string_view kind, bool on);
   void charShading(std::string_view w, int p);
   bool effectWord(std::string_view w, int p, bool has);
+  bool fontRangeWord(std::string_view w, int p);
+  const CharFormat& rangeFormat(char32_t c, CharFormat& ranged) const;
 
   // An entry's words are kept for resolving once the whole sheet is known; an entry
   // that names no style is the Normal paragraph style.

@@ -52,4 +52,48 @@ void RtfReader::endColor() {
   color_ = kAutoColor;
 }
 
+bool RtfReader::fontRangeWord(std::string_view w, int p) {
+  GroupState& s = state();
+  if (w == "loch")
+    s.fontRange = FontRange::Low;
+  else if (w == "hich")
+    s.fontRange = FontRange::High;
+  else if (w == "dbch")
+    s.fontRange = FontRange::DoubleByte;
+  else if (w == "rtlch" || w == "ltrch")
+    s.fontRange = FontRange::None;
+  else if (w != "af")
+    return false;
+  else if (s.fontRange == FontRange::Low)
+    s.chr.font = p;
+  else if (s.fontRange == FontRange::High)
+    s.highFont = p;
+  else if (s.fontRange == FontRange::DoubleByte)
+    s.doubleByteFont = p;
+  return true;
+}
+
+namespace {
+
+// The characters the double-byte range covers: the East Asian scripts, their punctuation
+// and the full-width forms.
+bool isDoubleByte(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+}  // namespace
+
+// The format a character is drawn in: the run's, in the face of the range it belongs to.
+const CharFormat& RtfReader::rangeFormat(char32_t c, CharFormat& ranged) const {
+  const GroupState& s = stack_.back();
+  if (c < 0x80 || (s.highFont < 0 && s.doubleByteFont < 0)) return s.chr;
+  const int font = isDoubleByte(c) ? s.doubleByteFont : s.highFont;
+  if (font < 0 || font == s.chr.font) return s.chr;
+  ranged = s.chr;
+  ranged.font = font;
+  return ranged;
+}
+
 }  // namespace quillo::engine

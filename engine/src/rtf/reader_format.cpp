@@ -8,11 +8,12 @@ bool RtfReader::characterWord(std::string_view w, int p, bool has) {
   if (w == "plain") {
     const CharFormat inField = chr;  // \plain inside a field result stays part of the field
     const Style* style = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, state().style);
-    chr = style != nullptr ? style->chr : CharFormat{doc_.defaultFont};
+    chr = style != nullptr ? style->givenChr : CharFormat{doc_.defaultFont};
     chr.field = inField.field;
     chr.link = inField.link;
     state().charShading = 0;
     state().charPattern = state().charFill = kAutoColor;
+    state().highFont = state().doubleByteFont = -1;
   } else if (w == "f")
     chr.font = p;
   else if (w == "fs")
@@ -30,7 +31,7 @@ bool RtfReader::characterWord(std::string_view w, int p, bool has) {
   else if (w == "chcbpat" || w == "chcfpat" || w == "chshdng")
     charShading(w, p);
   else
-    return effectWord(w, p, has);
+    return effectWord(w, p, has) || fontRangeWord(w, p);
   return true;
 }
 
@@ -110,7 +111,7 @@ bool RtfReader::paragraphWord(std::string_view w, int p) {
   if (w == "pard") {
     // A paragraph that names no style is in the Normal style.
     const Style* normal = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, 0);
-    para = normal != nullptr ? normal->para : ParaFormat{};
+    para = normal != nullptr ? normal->givenPara : ParaFormat{};
     if (!replaying_) s.style = 0;
     if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
     s.leftIndentSet = false;

@@ -46,19 +46,19 @@ bool RtfReader::styleWord(std::string_view w, int p) {
   if (w == "s") {
     s.style = p;
     if (const Style* style = styles_.find(StyleKind::Paragraph, p)) {
-      s.para = style->para;
-      s.chr = style->chr;
+      s.para = style->givenPara;
+      s.chr = style->givenChr;
     }
   } else if (w == "cs") {
     if (const Style* style = styles_.find(StyleKind::Character, p)) StyleSheet::applyFields(*style, s.chr);
   } else if (w == "yts") {
-    // Over the paragraph's style, under what the paragraph says itself.
+    // Over the paragraph's style and the defaults, under what the paragraph says itself.
     if (const Style* style = styles_.find(StyleKind::Table, p)) {
       const Style* own = styles_.find(StyleKind::Paragraph, s.style);
       const CharFormat plainChar{doc_.defaultFont};
       const ParaFormat plainPara;
-      StyleSheet::applyFields(*style, s.chr, own != nullptr ? &own->chr : &plainChar);
-      StyleSheet::applyFields(*style, s.para, own != nullptr ? &own->para : &plainPara);
+      StyleSheet::applyFields(*style, s.chr, own != nullptr ? &own->givenChr : &plainChar);
+      StyleSheet::applyFields(*style, s.para, own != nullptr ? &own->givenPara : &plainPara);
     }
   } else {
     return false;

@@ -212,8 +212,10 @@ void RtfReader::character(char32_t c) {
   }
   if (c == 0) return;
   Paragraph& para = story().paragraph();
-  if (para.runs.empty() || !(para.runs.back().format == state().chr) || para.runs.back().picture) {
-    para.runs.push_back(Run{state().chr, {}, {}});
+  CharFormat ranged;
+  const CharFormat& format = rangeFormat(c, ranged);
+  if (para.runs.empty() || !(para.runs.back().format == format) || para.runs.back().picture) {
+    para.runs.push_back(Run{format, {}, {}});
   }
   appendUtf8(para.runs.back().text, c);
   story().noteText(c != U' ' && c != kPageBreakChar);

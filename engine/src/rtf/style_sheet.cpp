@@ -97,9 +97,13 @@ void StyleSheet::resolveOne(std::size_t index, int depth, const CharFormat& defa
   state_[index] = 1;
   Style& style = styles_[index];
   Resolved& r = resolved_[index];
-  r = Resolved{defaultChar, contrastingChar(), ParaFormat{}, contrastingPara()};
+  // A table style's entry is complete: what it does not write is RTF's default, not its
+  // base's (the base of "Table Grid" carries the document's paragraph spacing).
+  const bool complete = style.kind == StyleKind::Table;
+  r = complete ? Resolved{defaultChar, defaultChar, ParaFormat{}, ParaFormat{}}
+               : Resolved{defaultChar, contrastingChar(), ParaFormat{}, contrastingPara()};
   // A base that is missing, too deep or part of a cycle adds nothing.
-  if (style.basedOn >= 0 && style.basedOn != style.number && depth < kMaxBasedOnDepth) {
+  if (!complete && style.basedOn >= 0 && style.basedOn != style.number && depth < kMaxBasedOnDepth) {
     if (auto it = index_.find({style.kind, style.basedOn}); it != index_.end()) {
       resolveOne(it->second, depth + 1, defaultChar, apply);
       if (state_[it->second] == 2) r = resolved_[it->second];
@@ -113,7 +117,23 @@ void StyleSheet::resolveOne(std::size_t index, int depth, const CharFormat& defa
   style.paraFields = sameFields(r.paraA, r.paraB, kParaFields);
   // Tab stops add up rather than replace: a style that has any sets them.
   if (!r.paraA.tabs.empty()) style.paraFields |= 1u << 31;
+  given(style, defaultChar, apply);
   state_[index] = 2;
+}
+
+void StyleSheet::given(Style& style, const CharFormat& defaultChar, const Apply& apply) {
+  // The fields the entry's own words set: the same on two baselines that differ in all.
+  CharFormat chrA = defaultChar, chrB = contrastingChar();
+  ParaFormat paraA, paraB = contrastingPara();
+  apply(style.words, chrA, paraA);
+  apply(style.words, chrB, paraB);
+  constexpr uint32_t kKept = 1u << 0 | 1u << 9 | 1u << 10;  // alignment, line spacing
+  style.givenChr = style.chr;
+  style.givenPara = style.para;
+  copyFields(defaultChar, style.givenChr, sameFields(chrA, chrB, kCharFields), kCharFields);
+  copyFields(ParaFormat{}, style.givenPara, sameFields(paraA, paraB, kParaFields) & ~kKept, kParaFields);
+  style.givenChr.font = defaultChar.font;
+  style.givenPara.spaceBefore = style.givenPara.spaceAfter = 0;
 }
 
 const Style* StyleSheet::find(StyleKind kind, int number) const {

@@ -34,6 +34,12 @@ struct Style {
   ParaFormat para;
   uint32_t charFields = 0;
   uint32_t paraFields = 0;
+  // What a paragraph that names the style and writes nothing itself takes: the writer
+  // repeats a style's own formatting in each of its paragraphs, so of the style's own
+  // entry only alignment, line spacing and tab stops; what it has from the styles it is
+  // based on; never the font, nor space before and after (engine/README.md).
+  CharFormat givenChr;
+  ParaFormat givenPara;
 };
 
 class StyleSheet {
@@ -60,6 +66,7 @@ class StyleSheet {
     CharFormat chrA, chrB;
     ParaFormat paraA, paraB;
   };
+  static void given(Style& style, const CharFormat& defaultChar, const Apply& apply);
   void resolveOne(std::size_t index, int depth, const CharFormat& defaultChar, const Apply& apply);
 
   std::vector<Style> styles_;
