@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpacingCase{"", 230, TextPlace::Top}, SpacingCase{"\\sl0", 230, TextPlace::Top},
                       SpacingCase{"\\sl480\\slmult1", 460, TextPlace::Top},  // double
                       SpacingCase{"\\sl276\\slmult1", 264.5f, TextPlace::Top},
+                      SpacingCase{"\\sl259\\slmult1", 246.1f, TextPlace::Top},  // 107 %, not 107.9
                       SpacingCase{"\\sl400\\slmult0", 400, TextPlace::Bottom},  // at least
                       SpacingCase{"\\sl100", 230, TextPlace::Top},              // less than one line
                       SpacingCase{"\\sl-300\\slmult0", 300, TextPlace::Proportional},
