@@ -34,5 +34,6 @@ chroot "$fresh" /bin/bash -euo pipefail -c '
   test -s print.rtf && echo "print.rtf: $(wc -c <print.rtf) bytes"
   quillo-render print.rtf --pages | sed "s/^/quillo-render pages: /"
   quillo-render print.rtf --pdf out.pdf && echo "quillo-render PDF: $(head -c 8 out.pdf | tr -d "\n") $(wc -c <out.pdf) bytes"
-  uploader --help >/dev/null 2>&1 </dev/null; echo "uploader ran without a display: exit status $?"
+  set +e
+  uploader </dev/null; echo "uploader without a display: exit status $?"
 '
