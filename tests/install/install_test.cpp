@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kLibDir = INSTALL_LIBDIR;
+const std::string kEngine = kLibDir + "/quillo/libquillo_engine.so";
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,16 +108,18 @@ TEST(Installed, ProgramsRunFromAMovedPrefixWithTheEngineBesideThem) {
   const ShellRun install =
       Shell("'" CMAKE_COMMAND "' --install '" QUILLO_BUILD_DIR "' --prefix " + Quoted(stage) + " 2>&1");
   ASSERT_EQ(install.status, 0) << install.output;
-  const std::string engine = kLibDir + "/libquillo_engine.so";
   std::set<std::string> expected = {
       "bin/quillo",
       "bin/quillo-render",
       "bin/uploader",
-      engine,
-      "share/man/man1/quillo.1",
-      "share/man/man1/quillo-render.1",
-      "share/man/man1/uploader.1",
+      kEngine,
+      "share/man/man1/quillo.1.gz",
+      "share/man/man1/quillo-render.1.gz",
+      "share/man/man1/uploader.1.gz",
       "share/doc/quillo/README.md",
+      "share/doc/quillo/copyright",
+      "share/doc/quillo/changelog.gz",
+      "share/applications/uploader.desktop",
   };
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
     const std::string apps =
@@ -165,7 +168,7 @@ TEST(Installed, ProgramsRunFromAMovedPrefixWithTheEngineBesideThem) {
     const std::string log = LoaderLog(logs, stem);
     const std::vector<fs::path> engines = EnginesStarted(log);
     ASSERT_EQ(engines.size(), 1u) << stem << ":\n" << log;
-    EXPECT_TRUE(fs::equivalent(engines[0], prefix / engine)) << engines[0];
+    EXPECT_TRUE(fs::equivalent(engines[0], prefix / kEngine)) << engines[0];
     EXPECT_EQ(log.find(QUILLO_BUILD_DIR), std::string::npos) << stem << ":\n" << log;
   }
 }
@@ -201,11 +204,14 @@ TEST(Package, HoldsTheProgramsAndNamesWhatTheyNeed) {
   const std::vector<std::string> files = {"./usr/bin/quillo",
                                           "./usr/bin/quillo-render",
                                           "./usr/bin/uploader",
-                                          "./usr/" + kLibDir + "/libquillo_engine.so",
-                                          "./usr/share/man/man1/quillo.1",
-                                          "./usr/share/man/man1/quillo-render.1",
-                                          "./usr/share/man/man1/uploader.1",
+                                          "./usr/" + kEngine,
+                                          "./usr/share/man/man1/quillo.1.gz",
+                                          "./usr/share/man/man1/quillo-render.1.gz",
+                                          "./usr/share/man/man1/uploader.1.gz",
                                           "./usr/share/doc/quillo/README.md",
+                                          "./usr/share/doc/quillo/copyright",
+                                          "./usr/share/doc/quillo/changelog.gz",
+                                          "./usr/share/applications/uploader.desktop",
                                           "./usr/share/icons/hicolor/48x48/apps/quillo.png",
                                           "./usr/share/icons/hicolor/48x48/apps/uploader.png"};
   for (const std::string& file : files)
@@ -222,6 +228,19 @@ TEST(Package, HoldsTheProgramsAndNamesWhatTheyNeed) {
         "libfontconfig1", "libcurl4", "fonts-liberation2", "fonts-crosextra-carlito",
         "fonts-crosextra-caladea", "fonts-dejavu-core", "qt6-translations-l10n", "cups-client"})
     EXPECT_EQ(names.count(name), 1u) << name << " in " << depends.output;
+
+  // What Debian's own packages are held to. Informational tags are not problems.
+  const ShellRun lintian = Shell("lintian --fail-on error,warning " + Quoted(deb) + " 2>&1");
+  EXPECT_EQ(lintian.status, 0) << lintian.output;
+  EXPECT_EQ(lintian.output.find("E: "), std::string::npos) << lintian.output;
+  EXPECT_EQ(lintian.output.find("W: "), std::string::npos) << lintian.output;
+}
+
+TEST(Package, UploadersMenuEntryIsValid) {
+  const ShellRun validate =
+      Shell("desktop-file-validate '" QUILLO_SOURCE_DIR "/packaging/uploader.desktop' 2>&1");
+  EXPECT_EQ(validate.status, 0) << validate.output;
+  EXPECT_EQ(validate.output, "");
 }
 
 }  // namespace
