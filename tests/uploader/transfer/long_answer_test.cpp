@@ -44,7 +44,7 @@ class LongAnswerTest : public testing::TestWithParam<Transfer> {
 };
 
 // race-server's long-error answers "Hiba: " and 50 MB of numbered lines.
-TEST_P(LongAnswerTest, ShowsTheFirstThirtyLinesAndSaysItWasCut) {
+TEST_P(LongAnswerTest, ShowsTheFirstTwentyFiveLinesAndSaysItWasCut) {
   RaceServerProcess server(data_.folder, data_.usersFile, {"--misbehave", "long-error"});
   const auto sent = httplib::Client("127.0.0.1", server.Port()).Get("/downloadrace1.php?rid=42");
   ASSERT_TRUE(sent);
@@ -60,7 +60,7 @@ TEST_P(LongAnswerTest, ShowsTheFirstThirtyLinesAndSaysItWasCut) {
   else
     UploadRace(kUser, kPassword, server.BaseUrl());
 
-  const std::string shown = FirstLines(answer, 30);
+  const std::string shown = FirstLines(answer, 25);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0], shown + Note(answer.size(), shown.size()));
   EXPECT_TRUE(shown.starts_with("Hiba: 00000001. sor: ")) << shown.substr(0, 40);
@@ -102,13 +102,13 @@ TEST_P(AnswerMessageTest, CutsAtTheLimitsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, AnswerMessageTest,
     testing::Values(CutCase{"Short", "Hiba: hib\xE1s jelsz\xF3", 18},
-                    CutCase{"ThreeThousandCharacters", "Hiba: " + std::string(2994, 'x'), 3000},
-                    CutCase{"OneMore", "Hiba: " + std::string(2995, 'x'), 3000},
-                    CutCase{"ThirtyLines", Lines(30, "\r\n"), 30 * 10},
-                    CutCase{"ThirtyOneLines", Lines(31, "\r\n"), 30 * 10 - 2},
-                    CutCase{"LoneLineFeeds", Lines(40, "\n"), 30 * 9 - 1},
-                    CutCase{"LoneReturns", Lines(40, "\r"), 30 * 9 - 1},
-                    CutCase{"CutInsideALineEnd", "Hiba: " + std::string(2993, 'x') + "\r\nmore", 2999}),
+                    CutCase{"TwoThousandCharacters", "Hiba: " + std::string(1994, 'x'), 2000},
+                    CutCase{"OneMore", "Hiba: " + std::string(1995, 'x'), 2000},
+                    CutCase{"TwentyFiveLines", Lines(25, "\r\n"), 25 * 10},
+                    CutCase{"TwentySixLines", Lines(26, "\r\n"), 25 * 10 - 2},
+                    CutCase{"LoneLineFeeds", Lines(40, "\n"), 25 * 9 - 1},
+                    CutCase{"LoneReturns", Lines(40, "\r"), 25 * 9 - 1},
+                    CutCase{"CutInsideALineEnd", "Hiba: " + std::string(1993, 'x') + "\r\nmore", 1999}),
     [](const testing::TestParamInfo<CutCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
