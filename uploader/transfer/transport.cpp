@@ -2,10 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <utility>
 
 #include "uploader/util/error.h"
@@ -23,6 +21,9 @@ struct EasyDeleter {
 };
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
@@ -126,12 +127,18 @@ void ConfigureConnection(CURL* handle, const TransportOptions& options) {
   }
 }
 
-bool StartsEncrypted(std::string_view url) {
-  constexpr std::string_view kHttps = "https:";
-  if (url.size() < kHttps.size()) return false;
-  return std::equal(kHttps.begin(), kHttps.end(), url.begin(), [](char expected, char c) {
-    return expected == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
+// Whether the URL is https as libcurl itself reads it (scheme in any letter case, a missing one
+// guessed). Anything it cannot read counts as https: caution costs nothing there, since libcurl
+// refuses such a URL anyway.
+bool StartsEncrypted(const std::string& url) {
+  const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+    return true;
+  char* scheme = nullptr;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return true;
+  const bool plain = curl_strequal(scheme, "http") != 0;
+  curl_free(scheme);
+  return !plain;
 }
 
 // A 307 or 308 makes libcurl send the body again to wherever the Location points: with the
