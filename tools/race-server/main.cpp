@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: race-server --data FOLDER --users FILE [--host 127.0.0.1] [--port 0]\n"
     "                   [--misbehave none|wrong-checksum|http-500|slow|close-mid-body|endless-body|\n"
-    "                                trickle|steady]\n"
+    "                                trickle|steady|long-error]\n"
     "                   [--delay SECONDS] [--log FILE]\n"
     "--delay: how long slow waits and trickle trickles.\n"
     "Port 0 picks a free port. The port is printed as the first line of standard output.\n";

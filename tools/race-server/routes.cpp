@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,24 @@ void SendSteadily(httplib::Response& response, std::string answer) {
       });
 }
 
+constexpr std::size_t kLongErrorBytes = 50u * 1024 * 1024;
+
+// "Hiba: " and numbered lines of words up to kLongErrorBytes in all.
+std::string LongErrorText() {
+  std::string text = "Hiba: ";
+  text.reserve(kLongErrorBytes + 128);
+  char line[128];
+  for (unsigned number = 1; text.size() < kLongErrorBytes; ++number) {
+    const int length = std::snprintf(line, sizeof line,
+                                     "%08u. sor: a kiszolg\xE1l\xF3 hib\xE1t jelzett, a k\xE9r\xE9s nem "
+                                     "teljes\xEDthet\xF5.\r\n",
+                                     number);
+    text.append(line, static_cast<std::size_t>(length));
+  }
+  text.resize(kLongErrorBytes);
+  return text;
+}
+
 // Answers with text, bent by the configured misbehaviour.
 void Answer(const ServerConfig& config, httplib::Response& response, std::string text) {
   switch (config.misbehaviour) {
@@ -99,6 +118,9 @@ void Answer(const ServerConfig& config, httplib::Response& response, std::string
       return;
     case Misbehaviour::kSteady:
       SendSteadily(response, std::move(text));
+      return;
+    case Misbehaviour::kLongError:
+      response.set_content(LongErrorText(), kTextType);
       return;
     case Misbehaviour::kNone:
     case Misbehaviour::kSpoiltChecksum:
@@ -135,6 +157,7 @@ std::optional<Misbehaviour> ParseMisbehaviour(const std::string& name) {
   if (name == "endless-body") return Misbehaviour::kEndlessBody;
   if (name == "trickle") return Misbehaviour::kTrickle;
   if (name == "steady") return Misbehaviour::kSteady;
+  if (name == "long-error") return Misbehaviour::kLongError;
   return std::nullopt;
 }
 

@@ -23,6 +23,7 @@ enum class Misbehaviour {
   kTrickle,         // every answer announces its length, sends two bytes a second (never its last)
                     // for delaySeconds, then falls silent as long again and drops the connection
   kSteady,          // every answer goes out at a steady 8 KB a second
+  kLongError,       // every answer is "Hiba: " and 50 MB of text in lines
 };
 
 std::optional<Misbehaviour> ParseMisbehaviour(const std::string& name);

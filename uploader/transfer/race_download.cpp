@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "uploader/transfer/answer_message.h"
 #include "uploader/transfer/data_set.h"
 #include "uploader/transfer/race_identifier.h"
 #include "uploader/transfer/transfer_messages.h"
@@ -35,16 +36,16 @@ void StoreDataSet(const std::string& dataSet) {
   // With one separator the checksum is just as missing as with none; saying nothing would let
   // the user take stale files for fresh ones.
   if (pieces.separators < 2) {
-    WriteFileSet({WorkingFile("n_teljes.txt", dataSet)});
+    WriteWorkingFileSet({WorkingFile("n_teljes.txt", dataSet)});
     Messages().Show(std::string(kChecksumNotFound));
     return;
   }
   const bool checksumHolds = MD5().DigestStrToHexStr(pieces.covered) == pieces.checksum;
   if (checksumHolds || Messages().AskYesNo(std::string(kChecksumMismatch))) {
-    WriteFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_torzs.txt", pieces.body),
-                  WorkingFile("n_csucs.txt", pieces.top)});
+    WriteWorkingFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_torzs.txt", pieces.body),
+                         WorkingFile("n_csucs.txt", pieces.top)});
   } else {
-    WriteFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_csucs.txt", pieces.top)});
+    WriteWorkingFileSet({WorkingFile("n_teljes.txt", dataSet), WorkingFile("n_csucs.txt", pieces.top)});
   }
 }
 
@@ -70,7 +71,7 @@ std::string DownloadUrl(std::string_view baseUrl, std::string_view raceId, std::
 
 void StoreDownloadAnswer(std::string answer) {
   if (IsErrorText(answer)) {
-    Messages().Show(answer);
+    Messages().Show(AnswerMessage(answer));
     return;
   }
   const std::string_view encoded = SkipLeadingControlCharacters(answer);

@@ -1,5 +1,6 @@
 #include "uploader/transfer/race_upload.h"
 
+#include "uploader/transfer/answer_message.h"
 #include "uploader/transfer/upload_body.h"
 #include "uploader/util/message_box.h"
 
@@ -20,7 +21,7 @@ void UploadRace(const std::string& userName, const std::string& password, const 
   if (body.empty()) return;
   const HttpRequest request{"POST", baseUrl + "/loadrace.php", {{"content-type", "text/xml"}}, body};
   const std::string answer = SendRequest(request, options);
-  if (!IsUploadAccepted(answer)) Messages().Show(answer);
+  if (!IsUploadAccepted(answer)) Messages().Show(AnswerMessage(answer));
 }
 
 }  // namespace uploader

@@ -11,6 +11,11 @@ inline constexpr std::string_view kChecksumMismatch =
 // Shown when the answer holds nothing to decode; no file is written then.
 inline constexpr std::string_view kEmptyResponse =
     "\xDCres v\xE1lasz \xE9rkezett, a f\xE1jlok v\xE1ltozatlanok.";
+// Closes an answer too long for a box: before, the answer's length in bytes, middle, the
+// number of characters shown, after.
+inline constexpr std::string_view kAnswerCutBefore = "A v\xE1lasz t\xFAl hossz\xFA (";
+inline constexpr std::string_view kAnswerCutMiddle = " b\xE1jt), csak az els\xF5 ";
+inline constexpr std::string_view kAnswerCutAfter = " karaktere l\xE1that\xF3.";
 inline constexpr std::string_view kMissingVersFile = "Hi\xE1nyzik az N_VERS.TXT f\xE1jl!";
 
 }  // namespace uploader

@@ -22,6 +22,9 @@ struct EasyDeleter {
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
@@ -113,23 +116,62 @@ void ConfigureLimits(CURL* handle, const TransportOptions& options) {
   curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxResponseBytes));
 }
 
-void ConfigureConnection(CURL* handle) {
+void ConfigureConnection(CURL* handle, const TransportOptions& options) {
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.certificateAuthorities.empty()) {
+    curl_easy_setopt(handle, CURLOPT_CAINFO, options.certificateAuthorities.c_str());
+    curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+  }
+}
+
+// Whether the URL is https as libcurl itself reads it (scheme in any letter case, a missing one
+// guessed). Anything it cannot read counts as https: caution costs nothing there, since libcurl
+// refuses such a URL anyway.
+bool StartsEncrypted(const std::string& url) {
+  const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+    return true;
+  char* scheme = nullptr;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return true;
+  const bool plain = curl_strequal(scheme, "http") != 0;
+  curl_free(scheme);
+  return !plain;
 }
 
 // A 307 or 308 makes libcurl send the body again to wherever the Location points: with the
 // upload, the password would go to another host. Only a GET, which carries no body, follows.
+// The download's query holds the password, so a redirect from https may only go to https:
+// libcurl refuses a plain-http hop before it connects there.
 void ConfigureRedirects(CURL* handle, const HttpRequest& request) {
   if (request.method != "GET") {
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     return;
   }
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                   StartsEncrypted(request.url) ? "https" : "http,https");
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+}
+
+// libcurl's own text for a refused hop names neither the redirect nor why.
+bool RefusedDowngrade(CURL* handle, CURLcode code, const HttpRequest& request) {
+  if (code != CURLE_UNSUPPORTED_PROTOCOL || request.method != "GET" || !StartsEncrypted(request.url))
+    return false;
+  long redirects = 0;
+  curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return redirects > 0 || (status >= 300 && status < 400);
+}
+
+[[noreturn]] void ThrowRefusedDowngrade() {
+  throw Error(CURLE_UNSUPPORTED_PROTOCOL,
+              std::string(curl_easy_strerror(CURLE_UNSUPPORTED_PROTOCOL)) +
+                  " (the server redirected the https request to an address that is not https; it was not "
+                  "followed, so the user name and password were not sent unencrypted)");
 }
 
 void ConfigureMethod(CURL* handle, const HttpRequest& request) {
@@ -164,7 +206,7 @@ std::string SendRequest(const HttpRequest& request, const TransportOptions& opti
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   ConfigureMethod(easy, request);
-  ConfigureConnection(easy);
+  ConfigureConnection(easy, options);
   ConfigureRedirects(easy, request);
   ConfigureLimits(easy, options);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -174,6 +216,7 @@ std::string SendRequest(const HttpRequest& request, const TransportOptions& opti
 
   const CURLcode code = curl_easy_perform(easy);
   if (sink.overLimit || code == CURLE_FILESIZE_EXCEEDED) ThrowTooLarge(options.maxResponseBytes);
+  if (RefusedDowngrade(easy, code, request)) ThrowRefusedDowngrade();
   if (code != CURLE_OK) ThrowCurlError(code, errorBuffer);
   return std::move(sink.body);
 }

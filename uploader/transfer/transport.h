@@ -2,9 +2,10 @@
 // The HTTP transport: one synchronous request per transfer on its own libcurl easy handle.
 // The environment's proxy settings apply (http_proxy, https_proxy, no_proxy), certificates are
 // checked, and the HTTP status is not examined: the body of any answer, an error page included,
-// goes back to the caller. A GET follows redirects; a POST never does, so its body, which carries
-// the password, goes to the URL given and nowhere else, and a 3xx answer's body comes back like
-// any other answer.
+// goes back to the caller. A GET follows redirects, but one that starts on https only to https
+// (a hop to http fails with CURLE_UNSUPPORTED_PROTOCOL before anything is sent there); a POST
+// never does, so its body, which carries the password, goes to the URL given and nowhere else,
+// and a 3xx answer's body comes back like any other answer.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,9 @@ struct TransportOptions {
   long lowSpeedTimeSeconds = 60;
   long lowSpeedLimitBytes = 1024;
   std::uint64_t maxResponseBytes = kDefaultMaxResponseBytes;
+  // A file of CA certificates trusted instead of the system's; empty: the system's. Lets a test
+  // trust its own CA without the machine trusting it.
+  std::string certificateAuthorities;
 };
 
 struct HttpHeader {

@@ -52,8 +52,8 @@ std::string BuildUploadBody(const std::string& userName, const std::string& pass
   const std::string checksum = MD5().DigestStrToHexStr(payload);
   // md5base.txt holds the password in clear: for its owner's eyes only. The two side files
   // go together, so md5.txt is always the checksum of the md5base.txt beside it.
-  WriteFileSet({{WorkingFileForWriting("md5base.txt"), payload, FileAccess::OwnerOnly},
-                {WorkingFileForWriting("md5.txt"), checksum}});
+  WriteWorkingFileSet({{WorkingFileForWriting("md5base.txt"), payload, FileAccess::OwnerOnly},
+                       {WorkingFileForWriting("md5.txt"), checksum}});
   payload += checksum;
   return Base64Encode(payload);
 }

@@ -1,6 +1,7 @@
 #include "uploader/transfer/working_files.h"
 
 #include "platform/files/find_file.h"
+#include "uploader/util/folder_lock.h"
 
 namespace uploader {
 
@@ -13,6 +14,11 @@ std::optional<std::string> FindWorkingFile(std::string_view name) {
 
 std::string WorkingFileForWriting(std::string_view name) {
   return FindWorkingFile(name).value_or(std::string(name));
+}
+
+void WriteWorkingFileSet(std::initializer_list<FileToReplace> files) {
+  const FolderLock lock({});
+  WriteFileSet(files);
 }
 
 }  // namespace uploader

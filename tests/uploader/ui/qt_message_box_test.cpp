@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+
+#include "uploader/transfer/answer_message.h"
 
 namespace uploader {
 namespace {
 
 struct SeenBox {
+  QSize size;
   QString title;
   QString text;
   int buttons = 0;
@@ -23,6 +27,7 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
   QTimer::singleShot(0, [&seen, button] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return AnswerNextBox(seen, button);
+    seen.size = box->frameGeometry().size();
     seen.title = box->windowTitle();
     seen.text = box->text();
     seen.buttons = static_cast<int>(box->standardButtons());
@@ -95,6 +100,32 @@ TEST(QtMessageBox, OutlivesItsWindow) {
   messages.Show("x");
   EXPECT_EQ(seen.title, "");
   EXPECT_EQ(seen.text, "x");
+}
+
+// A server's answer of a megabyte, in lines or in one piece, is shown cut, in a box that fits
+// on the screen.
+TEST(QtMessageBox, ACutAnswerFitsOnTheScreen) {
+  std::string lines = "Hiba: ";
+  for (int line = 0; lines.size() < 1'000'000; ++line)
+    lines += std::to_string(line) +
+             ". sor: a kiszolg\xE1l\xF3 hib\xE1t jelzett, a k\xE9r\xE9s nem teljes\xEDthet\xF5.\r\n";
+  std::string words = "Hiba: ";
+  while (words.size() < 1'000'000) words += "hiba ";
+  for (const std::string& answer : {lines, words}) {
+    SCOPED_TRACE(answer == lines ? "lines" : "words");
+    QWidget window;
+    QtMessageBox messages(&window);
+    SeenBox seen;
+    AnswerNextBox(seen, QMessageBox::Ok);
+    messages.Show(AnswerMessage(answer));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(seen.size.width(), screen.width());
+    EXPECT_LE(seen.size.height(), screen.height())
+        << seen.size.width() << " wide, screen " << screen.width() << " x " << screen.height() << ", text "
+        << seen.text.size();
+    EXPECT_TRUE(seen.text.endsWith(QString::fromUtf8(" karaktere l\u00e1that\u00f3.")))
+        << seen.text.right(80).toStdString();
+  }
 }
 
 }  // namespace
