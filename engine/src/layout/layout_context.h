@@ -30,7 +30,8 @@ class LayoutContext {
   // A stand-in for a symbol that neither the format's face nor the fallback face can
   // draw (a close relative), or c itself.
   char32_t drawable(int formatFace, const CharFormat& format, char32_t c);
-  char32_t decimalSeparator() const { return decimalSeparator_; }
+  // The decimal separator of a language (\lang; 0 for the document's).
+  char32_t decimalSeparator(int language) const;
   // What page-number fields show in the text being laid out now.
   struct PageNumbers {
     int page = 1;
@@ -52,7 +53,6 @@ class LayoutContext {
   FontBook& fonts_;
   std::map<std::tuple<int, bool, bool>, int> faces_;
   std::map<std::pair<int, float>, LineMetrics> metrics_;
-  char32_t decimalSeparator_ = U'.';
   PageNumbers numbers_;
   bool countsShown_ = false;
 };

@@ -377,7 +377,10 @@ class Reader {
         character(U'\u00A0');
         break;
       case '_':
-        character(U'-');
+        character(kNonBreakingHyphen);
+        break;
+      case '-':
+        character(kSoftHyphen);
         break;
       case '*':
         starPending_ = true;
@@ -1029,6 +1032,10 @@ class Reader {
       chr.expand = static_cast<int16_t>(std::clamp(p, -kMaxExpand, kMaxExpand));
     else if (w == "v")
       chr.hidden = on;
+    else if (w == "kerning")
+      chr.kerning = static_cast<int16_t>(std::clamp(p, 0, 32767));
+    else if (w == "lang")
+      chr.language = static_cast<int16_t>(std::clamp(p, 0, 32767));
     else
       return false;
     return true;
@@ -1087,6 +1094,7 @@ class Reader {
         s.para = style->para;
         s.chr = style->chr;
       }
+      s.para.style = p;
     } else if (w == "cs") {
       if (const Style* style = styles_.find(StyleKind::Character, p)) StyleSheet::applyFields(*style, s.chr);
     } else if (w == "yts") {
@@ -1151,6 +1159,8 @@ class Reader {
       para.keep = true;
     else if (w == "keepn")
       para.keepNext = true;
+    else if (w == "contextualspace")
+      para.contextualSpace = true;
     else if (w == "widctlpar")
       para.widowControl = true;
     else if (w == "nowidctlpar")
