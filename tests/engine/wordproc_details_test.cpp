@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/hyphenation.h"
 #include "test_support.h"
 
 namespace quillo::engine {
@@ -136,12 +137,26 @@ INSTANTIATE_TEST_SUITE_P(Documents, WordprocDetailsTest,
                          testing::Values(Sample{"kerning", {}}, Sample{"hyphens", {}},
                                          Sample{"contextual", {"Six"}}, Sample{"exact-row", {}},
                                          Sample{"top-margin", {}},
-                                         Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}}),
+                                         Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}},
+                                         Sample{"hyphauto-en", {}}),
                          [](const testing::TestParamInfo<Sample>& param) {
                            std::string name = param.param.document;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// Break points of the system's Hungarian and English patterns, and none for a language
+// without patterns.
+TEST(HyphenationTest, WordsBreakWhereTheirLanguageAllows) {
+  Hyphenation hyphenation;
+  const auto shown = [&](const char* text, int language) {
+    QString out = QString::fromStdString(hyphenation.hyphenated(text, language));
+    return out.replace(QChar(0x00AD), QChar('-')).toStdString();
+  };
+  EXPECT_EQ(shown("bajnokság szervezőbizottság", 1038), "baj-nok-ság szer-ve-ző-bi-zott-ság");
+  EXPECT_EQ(shown("championship, organisation", 1033), "cham-pi-onship, or-gan-i-sa-tion");
+  EXPECT_EQ(shown("championship", 1081), "championship");
+}
 
 }  // namespace
 }  // namespace quillo::engine

@@ -139,6 +139,7 @@ struct ParaFormat {
   int list = 0;                            // \ls: the list override numbering the paragraph; 0 for none
   int listLevel = 0;                       // \ilvl
   int style = 0;                           // \s
+  bool hyphenate = true;                   // \hyphpar0 keeps automatic hyphenation out
   bool contextualSpace = false;            // no space between it and a paragraph of its style
 };
 
@@ -318,7 +319,8 @@ struct Document {
   std::vector<FontEntry> fonts;
   std::vector<Rgb> colors;  // \colortbl in order; kAutoColor for an entry without components
   int defaultFont = 0;
-  int language = 1033;  // \deflang: chooses the decimal separator of decimal tabs
+  int language = 1033;     // \deflang: chooses the decimal separator of decimal tabs
+  bool hyphenate = false;  // \hyphauto: words are broken where their language's patterns allow
   std::vector<Block> header;
   std::vector<Block> footer;
   std::vector<Block> body;

@@ -23,6 +23,11 @@ constexpr const char* kDefaultFamily = "Times New Roman";
 
 LayoutContext::LayoutContext(const Document& doc, FontBook& fonts) : doc_(doc), fonts_(fonts) {}
 
+Hyphenation& LayoutContext::hyphenation() {
+  if (!hyphenation_) hyphenation_ = std::make_unique<Hyphenation>();
+  return *hyphenation_;
+}
+
 char32_t LayoutContext::decimalSeparator(int language) const {
   return usesDecimalComma(language != 0 ? language : doc_.language) ? U',' : U'.';
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "document/document.h"
 #include "fonts/font_book.h"
+#include "layout/hyphenation.h"
 
 namespace quillo::engine {
 
@@ -47,6 +49,8 @@ class LayoutContext {
   void noteCountsShown() { countsShown_ = true; }
   bool countsShown() const { return countsShown_; }
   int defaultTab() const { return doc_.page.defaultTab > 0 ? doc_.page.defaultTab : 720; }
+  // The hyphenation patterns of the languages laid out so far.
+  Hyphenation& hyphenation();
 
  private:
   const Document& doc_;
@@ -55,6 +59,7 @@ class LayoutContext {
   std::map<std::pair<int, float>, LineMetrics> metrics_;
   PageNumbers numbers_;
   bool countsShown_ = false;
+  std::unique_ptr<Hyphenation> hyphenation_;
 };
 
 // Font size of a format in twips.

@@ -657,17 +657,23 @@ std::string fieldText(FieldKind kind, std::string_view placeholder, LayoutContex
 }
 
 // Splits a paragraph at page and column breaks; `columnBreaks` tells which breaks end
-// the pieces but the last. Field texts are kept in `fields`.
+// the pieces but the last. Field texts, and texts hyphenated automatically, are kept in
+// `fields`.
 std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& context,
                                      std::deque<std::string>& fields, std::vector<bool>& columnBreaks) {
   std::vector<Piece> pieces(1);
   pieces.back().lastFormat = paragraph.markFormat;
   static constexpr char kBreaks[] = {static_cast<char>(kPageBreakChar), static_cast<char>(kColumnBreakChar),
                                      0};
+  const bool hyphenate = context.doc().hyphenate && paragraph.format.hyphenate;
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
-    if (run.format.field != FieldKind::None)
+    if (run.format.field != FieldKind::None) {
       text = fields.emplace_back(fieldText(run.format.field, run.text, context));
+    } else if (hyphenate && !run.text.empty()) {
+      const int language = run.format.language != 0 ? run.format.language : context.doc().language;
+      text = fields.emplace_back(context.hyphenation().hyphenated(run.text, language));
+    }
     std::size_t at = 0;
     // A form feed or a vertical tab is one byte in UTF-8, never part of a longer sequence.
     while ((at = text.find_first_of(kBreaks)) != std::string_view::npos) {

@@ -766,6 +766,8 @@ class Reader {
       doc_.defaultFont = p;
     else if (w == "deflang")
       doc_.language = p;
+    else if (w == "hyphauto")
+      doc_.hyphenate = !has || p != 0;
     else if (w == "deftab")
       page.defaultTab = std::clamp(p, 0, kMaxLength);
     else if (w == "paperw")
@@ -1161,6 +1163,8 @@ class Reader {
       para.keepNext = true;
     else if (w == "contextualspace")
       para.contextualSpace = true;
+    else if (w == "hyphpar")
+      para.hyphenate = p != 0;
     else if (w == "widctlpar")
       para.widowControl = true;
     else if (w == "nowidctlpar")
