@@ -82,6 +82,57 @@ std::vector<uint32_t> components(std::string_view glyph) {
   return found;
 }
 
+// Where an INDEX of a CFF table ends, and the first of its items; npos where cut short.
+std::size_t skipIndex(std::string_view cff, std::size_t at, std::string_view* first) {
+  const uint32_t count = u16(cff, at);
+  if (count == 0) return at + 2;
+  if (at + 3 > cff.size()) return std::string_view::npos;
+  const auto offSize = static_cast<unsigned char>(cff[at + 2]);
+  if (offSize < 1 || offSize > 4) return std::string_view::npos;
+  const auto offset = [&](uint32_t i) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < offSize; ++k)
+      v = v << 8 | static_cast<unsigned char>(cff[at + 3 + i * offSize + k]);
+    return v;
+  };
+  const std::size_t data = at + 2 + (static_cast<std::size_t>(count) + 1) * offSize;
+  if (data + 1 > cff.size()) return std::string_view::npos;
+  const std::size_t end = data + offset(count);
+  if (first != nullptr && end <= cff.size() + 1 && offset(0) <= offset(1) &&
+      data + offset(1) <= cff.size() + 1)
+    *first = cff.substr(data + offset(0), offset(1) - offset(0));
+  return end;
+}
+
+// A CID-keyed CFF font numbers its glyphs by CIDs of its own, which the identity encoding
+// the writer uses does not give: its Top DICT opens with the ROS operator.
+bool cidKeyed(std::string_view cff) {
+  if (cff.size() < 4) return false;
+  std::string_view top;
+  const std::size_t names = skipIndex(cff, static_cast<unsigned char>(cff[2]), nullptr);
+  if (names == std::string_view::npos || skipIndex(cff, names, &top) == std::string_view::npos) return false;
+  for (std::size_t at = 0; at < top.size();) {
+    const auto b = static_cast<unsigned char>(top[at]);
+    if (b == 12) return at + 1 < top.size() && static_cast<unsigned char>(top[at + 1]) == 30;
+    if (b <= 21) return false;  // the first operator is another one
+    if (b == 28) {
+      at += 3;
+    } else if (b == 29) {
+      at += 5;
+    } else if (b == 30) {
+      while (++at < top.size() && (static_cast<unsigned char>(top[at]) & 0x0F) != 0x0F &&
+             (static_cast<unsigned char>(top[at]) >> 4) != 0x0F) {
+      }
+      ++at;
+    } else if (b >= 247 && b <= 254) {
+      at += 2;
+    } else {
+      ++at;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TrueTypeFile::~TrueTypeFile() { unmap(); }
@@ -134,6 +185,7 @@ bool TrueTypeFile::readTables(std::size_t directory) {
   }
   const std::string_view head = table("head"), hhea = table("hhea"), maxp = table("maxp");
   cff_ = table("glyf").empty() && !table("CFF ").empty();
+  if (cff_ && cidKeyed(table("CFF "))) return false;
   if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || (table("glyf").empty() && !cff_))
     return false;
   unitsPerEm_ = static_cast<int>(u16(head, 18));

@@ -21,7 +21,8 @@ class TrueTypeFile {
   TrueTypeFile& operator=(const TrueTypeFile&) = delete;
 
   // False when the file cannot be read or is no outline font (glyf and loca tables, or
-  // a CFF table, and sane head, hhea and hmtx tables). `index` picks a collection's face.
+  // a CFF table that is not CID-keyed, and sane head, hhea and hmtx tables). `index` picks
+  // a collection's face.
   bool load(const std::string& path, int index = 0);
   // Outlines in a CFF table rather than glyf.
   bool cffOutlines() const { return cff_; }
