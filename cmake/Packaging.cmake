@@ -26,10 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Needed at run time but not linked, so dpkg-shlibdeps cannot see them: the fonts the engine
 # substitutes for Arial, Times New Roman, Courier New, Calibri and Cambria and for Wingdings
-# bullets, Qt's own texts in Hungarian, and lpstat/lpoptions for choosing a printer by hand.
+# bullets, the hyphenation patterns of \\hyphauto, Qt's own texts in Hungarian, and
+# lpstat/lpoptions for choosing a printer by hand.
 # Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, qt6-translations-l10n, cups-client")
+    "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, hyphen-en-us, hyphen-hu, qt6-translations-l10n, cups-client")
 
 # What Debian asks of every package's documentation folder: the copyright in its
 # machine-readable form and the changelog, compressed (a native package's changelog.gz).

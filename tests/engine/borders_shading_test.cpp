@@ -305,14 +305,24 @@ TEST(BorderDrawingTest, ExactRowHeightClipsAndNeverGrows) {
                         "\\pard\\intbl one\\line two\\line three\\cell\\row\\pard after\\par"),
                laid);
   const auto lines = drawnLines(laid, 0);
-  ASSERT_EQ(lines.size(), 2u);  // a 10 pt line fits into 400 twips, two do not
+  // A 10 pt line fits into 400 twips, two do not: the second is drawn cut at the row's
+  // edge, the third not at all.
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].text, "one");
-  EXPECT_EQ(lines[1].text, "after");
+  EXPECT_EQ(lines[1].text, "two");
+  EXPECT_EQ(lines[2].text, "after");
+  for (const GlyphRunItem& run : laid.pages[0].content.glyphRuns) {
+    EXPECT_EQ(run.clipped(), run.y == lines[1].y);
+    if (run.clipped()) {
+      EXPECT_FLOAT_EQ(run.clipTop, 1000);
+      EXPECT_FLOAT_EQ(run.clipBottom, 1400);
+    }
+  }
   const auto rules = rulesOf(laid);
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_FLOAT_EQ(rules[0].y1, 1400);  // the bottom rule at exactly 400
-  EXPECT_GT(lines[1].y, 1400);
-  EXPECT_LT(lines[1].y, 1400 + 300);
+  EXPECT_GT(lines[2].y, 1400);
+  EXPECT_LT(lines[2].y, 1400 + 300);
 }
 
 TEST(BorderDrawingTest, HorizontallyMergedCellsBecomeOne) {

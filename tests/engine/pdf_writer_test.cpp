@@ -107,6 +107,57 @@ TEST(TrueTypeFileTest, ReadsTheValuesAFontDescriptorNeeds) {
   EXPECT_EQ(file.advance(static_cast<uint32_t>(file.glyphCount())), 0);
 }
 
+// A font collection of whole font files, their table offsets counted from the start of the
+// collection as the format has them.
+std::string collectionOf(const std::vector<std::string>& fonts) {
+  const auto put32 = [](std::string& out, std::size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+      out[at + static_cast<std::size_t>(k)] = static_cast<char>(v >> (24 - 8 * k) & 0xFF);
+  };
+  const auto get = [](const std::string& in, std::size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k)
+      v = v << 8 | static_cast<unsigned char>(in[at + static_cast<std::size_t>(k)]);
+    return v;
+  };
+  std::string out(12 + 4 * fonts.size(), '\0');
+  out.replace(0, 4, "ttcf");
+  put32(out, 4, 0x00010000);
+  put32(out, 8, static_cast<uint32_t>(fonts.size()));
+  for (std::size_t f = 0; f < fonts.size(); ++f) {
+    out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
+    const std::size_t base = out.size();
+    put32(out, 12 + 4 * f, static_cast<uint32_t>(base));
+    out += fonts[f];
+    for (uint32_t t = 0, n = get(fonts[f], 4, 2); t < n; ++t) {
+      const std::size_t record = base + 12 + 16 * static_cast<std::size_t>(t);
+      put32(out, record + 8, static_cast<uint32_t>(get(out, record + 8, 4) + base));
+    }
+  }
+  return out;
+}
+
+TEST(TrueTypeFileTest, ReadsOneFaceOfACollectionAsAFontOfItsOwn) {
+  QTemporaryDir dir;
+  FontBook fonts;
+  const std::string serifBold = fonts.fileName(fonts.resolve("Times New Roman", true, false));
+  const std::string path = dir.filePath("two.ttc").toStdString();
+  std::ofstream(path, std::ios::binary)
+      << collectionOf({test::readFile(arialFile(fonts)), test::readFile(serifBold)});
+  TrueTypeFile second, alone, missing;
+  ASSERT_TRUE(second.load(path, 1));
+  ASSERT_TRUE(alone.load(serifBold));
+  EXPECT_EQ(second.postScriptName(), "LiberationSerif-Bold");
+  EXPECT_EQ(second.glyphCount(), alone.glyphCount());
+  EXPECT_EQ(second.table("head"), alone.table("head"));
+  EXPECT_FALSE(missing.load(path, 2));
+  const std::string bytes = second.standalone();
+  const QRawFont raw(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), 1000);
+  ASSERT_TRUE(raw.isValid());
+  EXPECT_EQ(raw.familyName(), "Liberation Serif");
+  EXPECT_EQ(raw.weight(), QFont::Bold);
+}
+
 TEST(TrueTypeFileTest, SubsetKeepsTheOutlinesOfTheGlyphsDrawnAndTheirParts) {
   QTemporaryDir dir;
   FontBook fonts;
@@ -213,6 +264,17 @@ TEST(PdfFileTest, TextComesBackWordForWordAndTheFileIsSound) {
   const QString fonts = run("pdffonts", {pdf});
   EXPECT_TRUE(fonts.contains("+LiberationSerif ")) << fonts.toStdString();
   EXPECT_TRUE(fonts.contains("+LiberationSans ")) << fonts.toStdString();
+}
+
+TEST(PdfFileTest, ALineIsWrittenInReadingOrderWhateverItsFaces) {
+  QTemporaryDir dir;
+  const RenderedDocument doc(test::document(
+      "\\pard A \\b bold\\b0 , an \\i italic\\i0 . and \\f2 serif\\f0 ; \\cf1 red\\cf0 ! end\\par",
+      "{\\colortbl;\\red255\\green0\\blue0;}"));
+  const QString pdf = dir.filePath("order.pdf");
+  ASSERT_TRUE(doc.writePdf(pdf, {}));
+  EXPECT_EQ(run("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"}).simplified().toStdString(),
+            "A bold, an italic. and serif; red! end");
 }
 
 }  // namespace

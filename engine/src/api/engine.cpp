@@ -1,14 +1,12 @@
 #include "quillo_engine/engine.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -42,8 +40,7 @@ QString fromWindows1250(const std::string& text) {
 
 QString xmlEscaped(const std::string& windows1250) { return fromWindows1250(windows1250).toHtmlEscaped(); }
 
-// Author, subject, keywords and creation date have no field of their own in QPdfWriter;
-// they go into the document's XMP metadata together with title and creator.
+// The document's information again as XMP metadata, which newer readers prefer.
 QByteArray xmpMetadata(const PdfInfo& info) {
   QString xmp = QStringLiteral(
       "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
@@ -189,30 +186,14 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
   return guardedOutput([&] {
     const QByteArray xmp = xmpMetadata(info);
-    if (const auto pdf = exportPdf(pages_, *fonts_, info,
-                                   std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
-      QSaveFile file(path);
-      const auto size = static_cast<qint64>(pdf->size());
-      return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
-    }
-    // A face that is no plain TrueType file: Qt writes it, beside the target first.
-    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return false;
-    part.close();
-    bool written = false;
-    {
-      QPdfWriter writer(part.fileName());
-      writer.setResolution(1440);
-      writer.setTitle(fromWindows1250(info.title));
-      writer.setCreator(fromWindows1250(info.creator));
-      writer.setDocumentXmpMetadata(xmp);
-      written = print(writer);
-    }
-    if (!written) return false;
-    QFile::remove(path);
-    if (!part.rename(path)) return false;
-    part.setAutoRemove(false);
-    return true;
+    // Our own writer is the only one: a face it cannot embed fails the output rather
+    // than giving a PDF of other information.
+    const auto pdf = exportPdf(pages_, *fonts_, info,
+                               std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
+    if (!pdf) return false;
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(pdf->size());
+    return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
   });
 }
 

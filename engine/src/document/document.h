@@ -20,6 +20,10 @@ inline constexpr char32_t kTabChar = U'\t';
 inline constexpr char32_t kLineBreakChar = U'\n';
 inline constexpr char32_t kPageBreakChar = U'\f';
 inline constexpr char32_t kColumnBreakChar = U'\v';
+// A place a word may break, drawn as a hyphen only where the line does break.
+inline constexpr char32_t kSoftHyphen = U'\u00AD';
+// A hyphen the line never breaks after.
+inline constexpr char32_t kNonBreakingHyphen = U'\u2011';
 
 // A field whose result the layout computes: the page a text is printed on, the pages of
 // the document or of its section.
@@ -68,6 +72,8 @@ struct CharFormat {
   bool hidden = false;     // \v
   int16_t raise = 0;       // \up, \dn: half-points, negative lowers
   int16_t expand = 0;      // twips of extra space after each character
+  int16_t kerning = 0;     // \kerning: pairs are kerned from this size in half-points; 0 never
+  int16_t language = 0;    // \lang; 0 for the document's
   Rgb color = kAutoColor;  // of the text and its rules
   Rgb background = kAutoColor;
   // A run of this kind holds one placeholder character that the layout replaces.
@@ -132,6 +138,9 @@ struct ParaFormat {
   std::shared_ptr<const ParaFrame> frame;  // borders and shading; null for none
   int list = 0;                            // \ls: the list override numbering the paragraph; 0 for none
   int listLevel = 0;                       // \ilvl
+  int style = 0;                           // \s
+  bool hyphenate = true;                   // \hyphpar0 keeps automatic hyphenation out
+  bool contextualSpace = false;            // no space between it and a paragraph of its style
 };
 
 // \brdrs and the styles drawn like it, \brdrth (twice as thick), \brdrdb (two thin lines
@@ -310,7 +319,8 @@ struct Document {
   std::vector<FontEntry> fonts;
   std::vector<Rgb> colors;  // \colortbl in order; kAutoColor for an entry without components
   int defaultFont = 0;
-  int language = 1033;  // \deflang: chooses the decimal separator of decimal tabs
+  int language = 1033;     // \deflang: chooses the decimal separator of decimal tabs
+  bool hyphenate = false;  // \hyphauto: words are broken where their language's patterns allow
   std::vector<Block> header;
   std::vector<Block> footer;
   std::vector<Block> body;

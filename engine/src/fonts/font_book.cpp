@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "fonts/font_names.h"
+#include "fonts/pair_kerning.h"
+#include "fonts/truetype_file.h"
 
 namespace quillo::engine {
 namespace {
@@ -39,7 +41,8 @@ struct Match {
   std::string file;
   std::string family;                 // the family fontconfig chose
   std::vector<std::string> families;  // every name of that family
-  bool trueType = false;
+  int index = 0;                      // the face within a collection file
+  bool embeddable = false;            // outlines the PDF writer embeds: TrueType or CFF
   int weight = FC_WEIGHT_REGULAR;
   int slant = FC_SLANT_ROMAN;
 };
@@ -61,14 +64,13 @@ Match matchFont(const std::string& family, bool bold, bool italic) {
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &text) == FcResultMatch; ++i)
       found.families.emplace_back(reinterpret_cast<const char*>(text));
     if (!found.families.empty()) found.family = found.families.front();
-    // One face of a collection file is no file of its own the PDF writer could embed.
-    int index = 0;
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    const bool collection =
-        found.file.size() > 4 && (found.file.ends_with(".ttc") || found.file.ends_with(".TTC"));
-    if (FcPatternGetString(match, FC_FONTFORMAT, 0, &text) == FcResultMatch)
-      found.trueType =
-          std::string_view(reinterpret_cast<const char*>(text)) == "TrueType" && index == 0 && !collection;
+    // The low 16 bits pick a collection's face; the rest name a variable font's instance.
+    FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
+    if (FcPatternGetString(match, FC_FONTFORMAT, 0, &text) == FcResultMatch) {
+      const std::string_view format(reinterpret_cast<const char*>(text));
+      found.embeddable =
+          (format == "TrueType" || format == "CFF") && found.index >= 0 && found.index < 0x10000;
+    }
     FcPatternGetInteger(match, FC_WEIGHT, 0, &found.weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &found.slant);
     FcPatternDestroy(match);
@@ -101,8 +103,9 @@ const char* familyOfKind(FontKind kind) {
   }
 }
 
-// A raw font backed by the platform's font database, so that PDF output can embed it;
-// a face loaded from the file alone would be written as outlines.
+// The face from the platform's font database where that is the very face fontconfig
+// chose (printing then embeds it rather than drawing outlines); otherwise the face read
+// from its file, so that glyph numbers and widths are those the PDF writer embeds.
 QRawFont loadFace(const Match& match) {
   QFont font(QString::fromStdString(match.family));
   font.setPixelSize(1000);
@@ -111,10 +114,20 @@ QRawFont loadFace(const Match& match) {
   font.setBold(match.weight >= FC_WEIGHT_DEMIBOLD);
   font.setItalic(match.slant != FC_SLANT_ROMAN);
   QRawFont raw = QRawFont::fromFont(font);
-  const bool same = raw.isValid() && raw.familyName() == font.family() &&
-                    (raw.weight() >= QFont::DemiBold) == font.bold() &&
-                    (raw.style() != QFont::StyleNormal) == font.italic();
-  return same ? raw : QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
+  TrueTypeFile file;
+  const bool loaded = file.load(match.file, match.index);
+  if (raw.isValid() && raw.familyName() == font.family() &&
+      (raw.weight() >= QFont::DemiBold) == font.bold() &&
+      (raw.style() != QFont::StyleNormal) == font.italic()) {
+    const QByteArray head = raw.fontTable("head");
+    if (!loaded ||
+        file.table("head") == std::string_view(head.constData(), static_cast<std::size_t>(head.size())))
+      return raw;
+  }
+  if (!loaded) return QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
+  const std::string bytes = file.standalone();
+  return QRawFont(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), 1000,
+                  QFont::PreferNoHinting);
 }
 
 // Glyph and advance of each character, looked up once. A glyph is kept plus one, so
@@ -129,9 +142,11 @@ struct CharCache {
 struct Face {
   std::string family;
   std::string file;
+  int index = 0;
   QRawFont raw;
   FaceMetrics metrics;
   CharCache chars;
+  std::unique_ptr<PairKerning> kerning;  // read when first asked for
 };
 
 }  // namespace
@@ -150,7 +165,7 @@ struct FontBook::Impl {
       family = std::move(standIn);
     if (family.empty()) return -1;
     const Match match = matchFont(family, bold, italic);
-    return match.trueType && names(match, family) ? load(match, family) : -1;
+    return match.embeddable && names(match, family) ? load(match, family) : -1;
   }
 
   // fontconfig's substitute for a missing family where it knows one (a metric alias)
@@ -164,26 +179,28 @@ struct FontBook::Impl {
     }
     const bool generic =
         std::find(genericFamilies.begin(), genericFamilies.end(), match.family) != genericFamilies.end();
-    if (match.trueType && !generic) return load(match, base);
+    if (match.embeddable && !generic) return load(match, base);
     if (const char* family = familyOfKind(kind)) {
       if (const int id = installed(family, bold, italic); id >= 0) return id;
     }
-    return match.trueType ? load(match, base) : -1;
+    return match.embeddable ? load(match, base) : -1;
   }
 
   int load(const Match& match, const std::string& family) {
     const std::string& file = match.file;
     if (file.empty()) return -1;
-    if (auto it = byFile.find(file); it != byFile.end()) return it->second;
+    const std::string key = file + '#' + std::to_string(match.index);
+    if (auto it = byFile.find(key); it != byFile.end()) return it->second;
     auto face = std::make_unique<Face>();
     face->family = family;
     face->file = file;
+    face->index = match.index;
     face->raw = loadFace(match);
     if (!face->raw.isValid()) return -1;
     readMetrics(*face);
     faces.push_back(std::move(face));
     const int id = static_cast<int>(faces.size()) - 1;
-    byFile[file] = id;
+    byFile[key] = id;
     return id;
   }
 
@@ -273,7 +290,7 @@ int FontBook::resolve(const std::string& family, bool bold, bool italic, const F
   if (id < 0 && !hints.altFamily.empty()) id = impl_->installed(hints.altFamily, bold, italic);
   if (id < 0) id = impl_->substitute(family, hints.kind, bold, italic);
   if (id < 0) id = impl_->installed(kFallbackFamily, bold, italic);
-  // No TrueType face at all: whatever fontconfig has (the PDF is then written by Qt).
+  // No embeddable face at all: whatever fontconfig has (a PDF cannot then be written).
   if (id < 0) {
     const std::string base = baseFamilyName(family);
     id = impl_->load(matchFont(base.empty() ? "sans-serif" : base, bold, italic), base);
@@ -305,6 +322,18 @@ double FontBook::advance(int face, char32_t c) {
   return impl_->lookup(*impl_->faces[static_cast<std::size_t>(face)], c).second;
 }
 
+double FontBook::kerning(int face, uint32_t left, uint32_t right) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size()) || left > 0xFFFF || right > 0xFFFF) return 0;
+  Face& f = *impl_->faces[static_cast<std::size_t>(face)];
+  if (!f.kerning) {
+    const QByteArray gpos = f.raw.fontTable("GPOS"), kern = f.raw.fontTable("kern");
+    f.kerning = std::make_unique<PairKerning>(
+        std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())),
+        std::string_view(kern.constData(), static_cast<std::size_t>(kern.size())));
+  }
+  return f.kerning->adjustment(static_cast<uint16_t>(left), static_cast<uint16_t>(right));
+}
+
 const QRawFont& FontBook::rawFont(int face) const {
   static const QRawFont kInvalid;
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return kInvalid;
@@ -319,6 +348,11 @@ std::string FontBook::familyName(int face) const {
 std::string FontBook::fileName(int face) const {
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
   return impl_->faces[static_cast<std::size_t>(face)]->file;
+}
+
+int FontBook::faceIndex(int face) const {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return 0;
+  return impl_->faces[static_cast<std::size_t>(face)]->index;
 }
 
 std::vector<std::pair<uint32_t, char32_t>> FontBook::glyphCharacters(int face) const {

@@ -42,8 +42,8 @@ class FontBook {
   // A face for a family as written in RTF. A charset suffix ("Times New Roman CE")
   // falls back to the base family; standard names get their metric-compatible faces.
   // A name not installed takes the alternative name, then fontconfig's substitute or a
-  // face of the hinted kind. Only TrueType faces are chosen while any is available: the
-  // PDF writer embeds those with their text.
+  // face of the hinted kind. Only faces with TrueType or CFF outlines are chosen while
+  // any is available: the PDF writer embeds those with their text.
   int resolve(const std::string& family, bool bold, bool italic, const FontHints& hints = {});
   // The face that draws characters a document font lacks (bullets of symbol fonts).
   int fallback(bool bold, bool italic);
@@ -53,11 +53,16 @@ class FontBook {
   uint32_t glyph(int face, char32_t c);
   // Advance width in font design units.
   double advance(int face, char32_t c);
+  // The change to the first glyph's advance where glyph `right` follows glyph `left`,
+  // in font design units, as the font's kerning tables declare it.
+  double kerning(int face, uint32_t left, uint32_t right);
   // The face loaded at a pixel size of one em in design units.
   const QRawFont& rawFont(int face) const;
   std::string familyName(int face) const;
   // The font file fontconfig chose for a face; empty for an unknown face.
   std::string fileName(int face) const;
+  // The face's number within its file: a collection holds several.
+  int faceIndex(int face) const;
   // The characters looked up so far, as (glyph, character) pairs in character order:
   // what a PDF needs to map drawn glyphs back to text.
   std::vector<std::pair<uint32_t, char32_t>> glyphCharacters(int face) const;

@@ -82,6 +82,57 @@ std::vector<uint32_t> components(std::string_view glyph) {
   return found;
 }
 
+// Where an INDEX of a CFF table ends, and the first of its items; npos where cut short.
+std::size_t skipIndex(std::string_view cff, std::size_t at, std::string_view* first) {
+  const uint32_t count = u16(cff, at);
+  if (count == 0) return at + 2;
+  if (at + 3 > cff.size()) return std::string_view::npos;
+  const auto offSize = static_cast<unsigned char>(cff[at + 2]);
+  if (offSize < 1 || offSize > 4) return std::string_view::npos;
+  const auto offset = [&](uint32_t i) {
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < offSize; ++k)
+      v = v << 8 | static_cast<unsigned char>(cff[at + 3 + i * offSize + k]);
+    return v;
+  };
+  const std::size_t data = at + 2 + (static_cast<std::size_t>(count) + 1) * offSize;
+  if (data + 1 > cff.size()) return std::string_view::npos;
+  const std::size_t end = data + offset(count);
+  if (first != nullptr && end <= cff.size() + 1 && offset(0) <= offset(1) &&
+      data + offset(1) <= cff.size() + 1)
+    *first = cff.substr(data + offset(0), offset(1) - offset(0));
+  return end;
+}
+
+// A CID-keyed CFF font numbers its glyphs by CIDs of its own, which the identity encoding
+// the writer uses does not give: its Top DICT opens with the ROS operator.
+bool cidKeyed(std::string_view cff) {
+  if (cff.size() < 4) return false;
+  std::string_view top;
+  const std::size_t names = skipIndex(cff, static_cast<unsigned char>(cff[2]), nullptr);
+  if (names == std::string_view::npos || skipIndex(cff, names, &top) == std::string_view::npos) return false;
+  for (std::size_t at = 0; at < top.size();) {
+    const auto b = static_cast<unsigned char>(top[at]);
+    if (b == 12) return at + 1 < top.size() && static_cast<unsigned char>(top[at + 1]) == 30;
+    if (b <= 21) return false;  // the first operator is another one
+    if (b == 28) {
+      at += 3;
+    } else if (b == 29) {
+      at += 5;
+    } else if (b == 30) {
+      while (++at < top.size() && (static_cast<unsigned char>(top[at]) & 0x0F) != 0x0F &&
+             (static_cast<unsigned char>(top[at]) >> 4) != 0x0F) {
+      }
+      ++at;
+    } else if (b >= 247 && b <= 254) {
+      at += 2;
+    } else {
+      ++at;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TrueTypeFile::~TrueTypeFile() { unmap(); }
@@ -94,7 +145,7 @@ void TrueTypeFile::unmap() {
   tables_.clear();
 }
 
-bool TrueTypeFile::load(const std::string& path) {
+bool TrueTypeFile::load(const std::string& path, int index) {
   unmap();
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -107,23 +158,36 @@ bool TrueTypeFile::load(const std::string& path) {
   mapping_ = mapping;
   mappedSize_ = static_cast<std::size_t>(info.st_size);
   bytes_ = std::string_view(static_cast<const char*>(mapping_), mappedSize_);
-  return readTables();
+  std::size_t directory = 0;
+  if (u32(bytes_, 0) == tagOf("ttcf")) {
+    // A collection: its faces' table directories are listed after its header; table
+    // offsets count from the start of the file all the same.
+    if (index < 0 || static_cast<uint32_t>(index) >= u32(bytes_, 8)) return false;
+    directory = u32(bytes_, 12 + 4 * static_cast<std::size_t>(index));
+  } else if (index != 0) {
+    return false;
+  }
+  return readTables(directory);
 }
 
-bool TrueTypeFile::readTables() {
+bool TrueTypeFile::readTables(std::size_t directory) {
   const std::string_view d = bytes_;
-  const uint32_t version = u32(d, 0);
-  if (version != 0x00010000 && version != tagOf("true")) return false;
-  const uint32_t count = u16(d, 4);
+  if (directory + 12 > d.size()) return false;
+  const uint32_t version = u32(d, directory);
+  if (version != 0x00010000 && version != tagOf("true") && version != tagOf("OTTO")) return false;
+  const uint32_t count = u16(d, directory + 4);
   for (uint32_t i = 0; i < count; ++i) {
-    const std::size_t at = 12 + 16 * static_cast<std::size_t>(i);
+    const std::size_t at = directory + 12 + 16 * static_cast<std::size_t>(i);
     if (at + 16 > d.size()) return false;
     TableEntry entry{u32(d, at), u32(d, at + 8), u32(d, at + 12)};
     if (entry.offset > d.size() || entry.length > d.size() - entry.offset) return false;
     tables_.push_back(entry);
   }
   const std::string_view head = table("head"), hhea = table("hhea"), maxp = table("maxp");
-  if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || table("glyf").empty()) return false;
+  cff_ = table("glyf").empty() && !table("CFF ").empty();
+  if (cff_ && cidKeyed(table("CFF "))) return false;
+  if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || (table("glyf").empty() && !cff_))
+    return false;
   unitsPerEm_ = static_cast<int>(u16(head, 18));
   for (int i = 0; i < 4; ++i) bbox_[i] = s16(head, 36 + 2 * static_cast<std::size_t>(i));
   longLoca_ = s16(head, 50);
@@ -133,7 +197,7 @@ bool TrueTypeFile::readTables() {
   hMetrics_ = static_cast<int>(u16(hhea, 34));
   const std::size_t locaEntry = longLoca_ ? 4 : 2;
   if (unitsPerEm_ <= 0 || hMetrics_ <= 0 || table("hmtx").size() < 4 * static_cast<std::size_t>(hMetrics_) ||
-      table("loca").size() < locaEntry * (static_cast<std::size_t>(glyphCount_) + 1))
+      (!cff_ && table("loca").size() < locaEntry * (static_cast<std::size_t>(glyphCount_) + 1)))
     return false;
   const std::string_view os2 = table("OS/2"), post = table("post");
   capHeight_ = os2.size() >= 90 && u16(os2, 0) >= 2 ? s16(os2, 88) : ascent_;
@@ -181,6 +245,7 @@ uint32_t TrueTypeFile::glyphOffset(uint32_t glyph) const {
 }
 
 std::string TrueTypeFile::subset(std::vector<bool> keep) const {
+  if (cff_) return std::string(table("CFF "));
   const auto count = static_cast<uint32_t>(glyphCount_);
   keep.resize(count, false);
   if (count > 0) keep[0] = true;  // .notdef
@@ -244,13 +309,26 @@ std::string TrueTypeFile::subset(std::vector<bool> keep) const {
     if (entry.tag == tagOf("hmtx")) data = newHmtx;
     parts.emplace_back(entry.tag, data);
   }
-  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return sfnt(std::move(parts), 0x00010000, true);
+}
 
+std::string TrueTypeFile::standalone() const {
+  std::vector<std::pair<uint32_t, std::string_view>> parts;
+  for (const TableEntry& entry : tables_)
+    parts.emplace_back(entry.tag, bytes_.substr(entry.offset, entry.length));
+  // The head table stays as it is: a face loaded from these bytes is then seen to be
+  // the face of the file.
+  return sfnt(std::move(parts), cff_ ? tagOf("OTTO") : 0x00010000, false);
+}
+
+std::string TrueTypeFile::sfnt(std::vector<std::pair<uint32_t, std::string_view>> parts, uint32_t version,
+                               bool adjustChecksum) {
+  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string out;
   const auto tables = static_cast<uint32_t>(parts.size());
   uint32_t power = 1, log = 0;
   while (power * 2 <= tables) power *= 2, ++log;
-  put32(out, 0x00010000);
+  put32(out, version);
   put16(out, tables);
   put16(out, power * 16);
   put16(out, log);
@@ -268,6 +346,7 @@ std::string TrueTypeFile::subset(std::vector<bool> keep) const {
     out.append(data);
     out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
   }
+  if (headOffset == 0 || !adjustChecksum) return out;
   const uint32_t adjustment = 0xB1B0AFBAu - checksum(out);
   for (int k = 0; k < 4; ++k)
     out[headOffset + 8 + static_cast<std::size_t>(k)] = static_cast<char>(adjustment >> (24 - 8 * k) & 0xFF);

@@ -1,10 +1,12 @@
-// A TrueType font file read for embedding into a PDF: its bytes, its tables and the
-// few values a PDF font descriptor needs, in font design units.
+// A TrueType or OpenType font read for embedding into a PDF: its bytes, its tables and
+// the few values a PDF font descriptor needs, in font design units. One face of a
+// collection (.ttc) is read as a font of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillo::engine {
@@ -18,9 +20,12 @@ class TrueTypeFile {
   TrueTypeFile(const TrueTypeFile&) = delete;
   TrueTypeFile& operator=(const TrueTypeFile&) = delete;
 
-  // False when the file cannot be read or is not a TrueType outline font (a glyf and
-  // loca table and sane head, hhea and hmtx tables).
-  bool load(const std::string& path);
+  // False when the file cannot be read or is no outline font (glyf and loca tables, or
+  // a CFF table that is not CID-keyed, and sane head, hhea and hmtx tables). `index` picks
+  // a collection's face.
+  bool load(const std::string& path, int index = 0);
+  // Outlines in a CFF table rather than glyf.
+  bool cffOutlines() const { return cff_; }
 
   std::string_view table(std::string_view tag) const;
   int unitsPerEm() const { return unitsPerEm_; }
@@ -36,8 +41,11 @@ class TrueTypeFile {
   const std::string& postScriptName() const { return postScriptName_; }
 
   // The font with the outlines of every glyph not in `keep` emptied (glyph numbers
-  // unchanged); composite glyphs keep the glyphs they are built from.
+  // unchanged); composite glyphs keep the glyphs they are built from. A CFF font gives
+  // its CFF table whole.
   std::string subset(std::vector<bool> keep) const;
+  // The face as a font file of its own, every table kept: a collection's face apart.
+  std::string standalone() const;
 
  private:
   struct TableEntry {
@@ -46,7 +54,11 @@ class TrueTypeFile {
     uint32_t length = 0;
   };
 
-  bool readTables();
+  bool readTables(std::size_t directory);
+  // A font file of the tables given, in tag order; `adjustChecksum` when the head
+  // table's whole-file checksum field is cleared and is to be set.
+  static std::string sfnt(std::vector<std::pair<uint32_t, std::string_view>> parts, uint32_t version,
+                          bool adjustChecksum);
   void readNames();
   uint32_t glyphOffset(uint32_t glyph) const;
 
@@ -57,6 +69,7 @@ class TrueTypeFile {
   std::size_t mappedSize_ = 0;
   std::string_view bytes_;
   std::vector<TableEntry> tables_;
+  bool cff_ = false;
   int unitsPerEm_ = 1000;
   int glyphCount_ = 0;
   int longLoca_ = 0;

@@ -76,6 +76,28 @@ struct RowPlace {
   bool last = false;
 };
 
+// The lines of a cell in a row of exact height: those that fit `room` whole stay, the
+// next is drawn cut at the row's edges (the text starts `padTop` below the row's top,
+// which is `height` above its bottom), and the rest go.
+void cutToHeight(std::vector<Box>& boxes, int room, int padTop, int height) {
+  int used = 0;
+  std::size_t fits = 0;
+  while (fits < boxes.size() && used + boxes[fits].height <= room) used += boxes[fits++].height;
+  if (fits < boxes.size() && padTop + used < height) {
+    Box& cut = boxes[fits++];
+    const auto top = static_cast<float>(-padTop - used), bottom = static_cast<float>(height - padTop - used);
+    for (GlyphRunItem& run : cut.content.glyphRuns) {
+      run.clipTop = top;
+      run.clipBottom = bottom;
+    }
+    std::erase_if(cut.content.rules, [&](const RuleItem& r) { return std::min(r.y1, r.y2) > bottom; });
+    std::erase_if(cut.content.images, [&](const ImageItem& i) { return i.y + i.height > bottom; });
+    std::erase_if(cut.content.fills, [&](const FillItem& f) { return f.y + f.height > bottom; });
+    cut.height = std::max(0, room - used);
+  }
+  boxes.resize(fits);
+}
+
 RowLayout layoutRow(const Row& row, int width, int depth, RowPlace place, LayoutContext& context) {
   const RowDef& rowDef = *row.def;
   RowLayout layout;
@@ -124,14 +146,8 @@ RowLayout layoutRow(const Row& row, int width, int depth, RowPlace place, Layout
         box.content = std::move(moved);
       }
     }
-    if (layout.exact) {
-      // What does not fit into the row's height is cut off, line by line.
-      int used = cell.padTop + cell.padBottom;
-      std::size_t fits = 0;
-      while (fits < boxes.size() && used + boxes[fits].height <= rowDef.minHeight)
-        used += boxes[fits++].height;
-      boxes.resize(fits);
-    }
+    if (layout.exact)
+      cutToHeight(boxes, rowDef.minHeight - cell.padTop - cell.padBottom, cell.padTop, rowDef.minHeight);
     cell.setBoxes(std::move(boxes));
     layout.top = std::max(layout.top, cell.borderTop.thickness());
     layout.cells.push_back(std::move(cell));
@@ -272,6 +288,21 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
   return rows;
 }
 
+namespace {
+
+// A paragraph with \contextualspace keeps no space towards a neighbour of its own style.
+ParagraphSpacing spacingOf(std::span<const Block> blocks, std::size_t b) {
+  const ParaFormat& format = blocks[b].paragraph->format;
+  if (!format.contextualSpace) return {};
+  const auto sameStyle = [&](std::size_t other) {
+    return other < blocks.size() && blocks[other].paragraph &&
+           blocks[other].paragraph->format.style == format.style;
+  };
+  return ParagraphSpacing{!(b > 0 && sameStyle(b - 1)), !sameStyle(b + 1)};
+}
+
+}  // namespace
+
 void layoutBlocks(std::span<const Block> blocks, int width, int depth, LayoutContext& context, Flow& out) {
   for (std::size_t b = 0; b < blocks.size(); ++b) layoutBlock(blocks, b, width, depth, context, out);
 }
@@ -284,7 +315,7 @@ void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int de
       const ParaFrame* above = b > 0 ? frameOf(blocks, b - 1) : nullptr;
       layoutFramedParagraph(*block.paragraph, above, frameOf(blocks, b + 1), width, context, out);
     } else {
-      layoutParagraph(*block.paragraph, width, context, out);
+      layoutParagraph(*block.paragraph, width, context, out, spacingOf(blocks, b));
     }
     return;
   }

@@ -34,6 +34,10 @@ void Fragment::append(Fragment&& other, float dx, float dy) {
   reserveMore(glyphRuns, other.glyphRuns.size());
   for (GlyphRunItem& run : other.glyphRuns) {
     run.y += dy;
+    if (run.clipped()) {
+      run.clipTop += dy;
+      run.clipBottom += dy;
+    }
     if (dx != 0)
       for (float& x : run.xs) x += dx;
     glyphRuns.push_back(std::move(run));

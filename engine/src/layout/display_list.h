@@ -22,6 +22,11 @@ struct GlyphRunItem {
   std::vector<uint16_t> glyphs;
   std::vector<float> xs;  // left edge of each glyph
   Rgb color = kBlack;
+  // Drawn only between these heights where clipBottom > clipTop (a line cut by the
+  // edge of a row of exact height).
+  float clipTop = 0;
+  float clipBottom = 0;
+  bool clipped() const { return clipBottom > clipTop; }
 };
 
 enum class RuleStyle : uint8_t { Solid, Dotted, Dashed };

@@ -316,9 +316,11 @@ class DocumentLayout {
     info.footer = story(StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst);
     info.headerHeight = height(info.header, g.width, numbers(info, *shown_));
     info.footerHeight = height(info.footer, g.width, numbers(info, *shown_));
-    // A tall header or footer pushes the body, but never below a minimal body height.
-    int bodyTop = std::max(g.bodyTop, g.headerTop + info.headerHeight);
-    int bodyBottom = std::min(g.bodyBottom, g.footerBottom - info.footerHeight);
+    // A tall header or footer pushes the body, but never below a minimal body height;
+    // without one the body keeps its margin.
+    int bodyTop = shows(info.header) ? std::max(g.bodyTop, g.headerTop + info.headerHeight) : g.bodyTop;
+    int bodyBottom =
+        shows(info.footer) ? std::min(g.bodyBottom, g.footerBottom - info.footerHeight) : g.bodyBottom;
     if (bodyBottom - bodyTop < kMinColumn) {
       bodyTop = g.bodyTop;
       bodyBottom = g.bodyBottom;
@@ -355,6 +357,11 @@ class DocumentLayout {
       out.content = layStory(*blocks, width, {}, out.height);
     }
     return stories_.emplace(key, std::move(out)).first->second;
+  }
+
+  bool shows(int story) const {
+    const std::vector<Block>* blocks = doc_.story(story);
+    return blocks != nullptr && !blocks->empty();
   }
 
   int height(int story, int width, const LayoutContext::PageNumbers& shown) {

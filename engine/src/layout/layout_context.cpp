@@ -21,8 +21,15 @@ constexpr const char* kDefaultFamily = "Times New Roman";
 
 }  // namespace
 
-LayoutContext::LayoutContext(const Document& doc, FontBook& fonts) : doc_(doc), fonts_(fonts) {
-  decimalSeparator_ = usesDecimalComma(doc.language) ? U',' : U'.';
+LayoutContext::LayoutContext(const Document& doc, FontBook& fonts) : doc_(doc), fonts_(fonts) {}
+
+Hyphenation& LayoutContext::hyphenation() {
+  if (!hyphenation_) hyphenation_ = std::make_unique<Hyphenation>();
+  return *hyphenation_;
+}
+
+char32_t LayoutContext::decimalSeparator(int language) const {
+  return usesDecimalComma(language != 0 ? language : doc_.language) ? U',' : U'.';
 }
 
 int LayoutContext::face(const CharFormat& format) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "document/document.h"
 #include "fonts/font_book.h"
+#include "layout/hyphenation.h"
 
 namespace quillo::engine {
 
@@ -30,7 +32,8 @@ class LayoutContext {
   // A stand-in for a symbol that neither the format's face nor the fallback face can
   // draw (a close relative), or c itself.
   char32_t drawable(int formatFace, const CharFormat& format, char32_t c);
-  char32_t decimalSeparator() const { return decimalSeparator_; }
+  // The decimal separator of a language (\lang; 0 for the document's).
+  char32_t decimalSeparator(int language) const;
   // What page-number fields show in the text being laid out now.
   struct PageNumbers {
     int page = 1;
@@ -46,15 +49,17 @@ class LayoutContext {
   void noteCountsShown() { countsShown_ = true; }
   bool countsShown() const { return countsShown_; }
   int defaultTab() const { return doc_.page.defaultTab > 0 ? doc_.page.defaultTab : 720; }
+  // The hyphenation patterns of the languages laid out so far.
+  Hyphenation& hyphenation();
 
  private:
   const Document& doc_;
   FontBook& fonts_;
   std::map<std::tuple<int, bool, bool>, int> faces_;
   std::map<std::pair<int, float>, LineMetrics> metrics_;
-  char32_t decimalSeparator_ = U'.';
   PageNumbers numbers_;
   bool countsShown_ = false;
+  std::unique_ptr<Hyphenation> hyphenation_;
 };
 
 // Font size of a format in twips.

@@ -50,15 +50,21 @@ struct Piece {
   }
 };
 
+// The character a glyph shows: both kinds of hyphen the word processors write show
+// as a plain one (a soft hyphen only at the end of a line).
+char32_t shown(char32_t c) { return c == kSoftHyphen || c == kNonBreakingHyphen ? U'-' : c; }
+
 // One character with its face and advance resolved.
 Glyph shapeOne(char32_t c, const CharFormat& format, int face, float size, LayoutContext& context) {
   if (format.caps != Caps::None && c >= 0x20) c = capital(c, format, size);
-  if (c >= 0x20) c = context.drawable(face, format, c);
+  if (c >= 0x20 && c != kSoftHyphen && c != kNonBreakingHyphen) c = context.drawable(face, format, c);
   Glyph g{c, face, size, 0, &format};
   if (c >= 0x20) {
-    g.face = context.faceFor(face, format, c);
+    g.face = context.faceFor(face, format, shown(c));
     const double em = context.fonts().metrics(g.face).unitsPerEm;
-    g.advance = static_cast<float>(context.fonts().advance(g.face, c) * size / em);
+    // A soft hyphen takes room only where a line breaks at it.
+    if (c != kSoftHyphen)
+      g.advance = static_cast<float>(context.fonts().advance(g.face, shown(c)) * size / em);
   }
   if (format.expand != 0 && c != kLineBreakChar)
     g.advance = std::max(0.0f, g.advance + static_cast<float>(format.expand));  // condensed, never backwards
@@ -72,9 +78,10 @@ class GlyphStream {
  public:
   GlyphStream(const Piece& piece, LayoutContext& context) : piece_(piece), context_(context) {}
 
-  // Whether the piece has a glyph i, shaping up to it.
+  // Whether the piece has a glyph i, shaping up to it and one beyond: kerning with the
+  // glyph that follows settles a glyph's advance.
   bool has(std::size_t i) {
-    while (i >= end() && shapeNext()) {
+    while (i + 1 >= end() && shapeNext()) {
     }
     return i < end();
   }
@@ -116,7 +123,9 @@ class GlyphStream {
         return true;
       }
       if (offset_ < text.size() && !format.hidden) {
-        glyphs_.push_back(shapeOne(nextUtf8(text, offset_), format, face_, size_, context_));
+        const Glyph g = shapeOne(nextUtf8(text, offset_), format, face_, size_, context_);
+        if (!glyphs_.empty()) kern(glyphs_.back(), g);
+        glyphs_.push_back(g);
         return true;
       }
       ++run_;
@@ -124,6 +133,22 @@ class GlyphStream {
       face_ = -1;
     }
     return false;
+  }
+
+  // Pairs of one format and face are kerned where their text asks for it at its size;
+  // a change of format ends the stretch of text kerned together.
+  void kern(Glyph& left, const Glyph& right) {
+    const CharFormat& format = *right.format;
+    if (format.kerning <= 0 || format.halfPoints < format.kerning ||
+        (left.format != right.format && !(*left.format == format)) || left.face != right.face ||
+        left.size != right.size || left.c < 0x20 || right.c < 0x20 || left.c == kPictureChar ||
+        left.c == kSoftHyphen || right.c == kSoftHyphen)
+      return;
+    FontBook& fonts = context_.fonts();
+    const double units = fonts.kerning(left.face, fonts.glyph(left.face, shown(left.c)),
+                                       fonts.glyph(right.face, shown(right.c)));
+    if (units != 0)
+      left.advance += static_cast<float>(units * left.size / fonts.metrics(left.face).unitsPerEm);
   }
 
   // A picture's run has no text: one glyph stands for it, as wide as the picture (a
@@ -214,7 +239,9 @@ class LineBreaker {
       while (glyphs_.has(end) && isWordGlyph(end)) {
         width += glyphs_[end].advance;
         ++end;
-        if (alignedEnd(x_ + width) > right_ + kEpsilon) {
+        // Breaking at a soft hyphen needs room for the hyphen.
+        const float hyphen = glyphs_[end - 1].c == kSoftHyphen ? hyphenWidth(glyphs_[end - 1]) : 0.0f;
+        if (alignedEnd(x_ + width + hyphen) > right_ + kEpsilon) {
           fits = false;
           break;
         }
@@ -224,7 +251,10 @@ class LineBreaker {
         for (; next_ < end; ++next_) place(next_, glyphs_[next_].advance);
         continue;
       }
-      if (hasInk(line)) break;
+      if (hasInk(line)) {
+        showHyphen(line);
+        break;
+      }
       // A word wider than the line: as many characters as fit, at least one.
       bool placedOne = false;
       while (next_ < end && (!placedOne || alignedEnd(x_ + glyphs_[next_].advance) <= right_ + kEpsilon)) {
@@ -239,6 +269,21 @@ class LineBreaker {
   }
 
  private:
+  float hyphenWidth(const Glyph& g) {
+    return static_cast<float>(context_.fonts().advance(g.face, U'-') * g.size /
+                              context_.fonts().metrics(g.face).unitsPerEm);
+  }
+
+  // A line that breaks at a soft hyphen shows it, as wide as a hyphen.
+  void showHyphen(Line& line) {
+    if (line.placed.empty()) return;
+    Placed& last = line.placed.back();
+    const Glyph& g = glyphs_[last.glyph];
+    if (g.c != kSoftHyphen) return;
+    last.width = hyphenWidth(g);
+    x_ = last.x + last.width;
+  }
+
   bool hasInk(const Line& line) const { return !line.placed.empty(); }
 
   // A picture goes onto the line if it fits, or if the line holds nothing else.
@@ -255,14 +300,16 @@ class LineBreaker {
     return !isSpace(c) && c >= 0x20 && c != kPictureChar;
   }
 
-  // A hyphen inside a word is a break opportunity.
+  // A hyphen inside a word is a break opportunity, and so is a soft hyphen.
   bool breaksAfter(std::size_t i, std::size_t lengthSoFar) {
-    return glyphs_[i].c == U'-' && lengthSoFar > 1 && glyphs_.has(i + 1) && isWordGlyph(i + 1);
+    const char32_t c = glyphs_[i].c;
+    const bool breaks = c == kSoftHyphen || (c == U'-' && lengthSoFar > 1);
+    return breaks && glyphs_.has(i + 1) && isWordGlyph(i + 1);
   }
 
   void place(std::size_t glyph, float width, TabLeader leader = TabLeader::None) {
     if (pending_ && pending_->kind == TabKind::Decimal && !pending_->separator &&
-        glyphs_[glyph].c == context_.decimalSeparator())
+        glyphs_[glyph].c == context_.decimalSeparator(glyphs_[glyph].format->language))
       pending_->separator = x_;
     placed_->push_back(Placed{glyph, x_, width, leader});
     x_ += width;
@@ -377,7 +424,8 @@ void align(std::vector<Placed>& placed, const GlyphStream& glyphs, const ParaFor
   for (std::size_t i = last; i < placed.size(); ++i) placed[i].x += shift;
 }
 
-// Glyphs of one line, one run per face and size, so that painting issues few runs.
+// Glyphs of one line in reading order, a new run wherever face, size, rise or colour
+// changes: a PDF then holds the line's text in the order it is read, whole words intact.
 class RunCollector {
  public:
   RunCollector(Fragment& out, float baseline) : out_(out), baseline_(baseline) {}
@@ -394,10 +442,9 @@ class RunCollector {
   void add(int face, float size, uint32_t glyph, float x, float rise = 0, Rgb color = kBlack) {
     GlyphRunItem* run = nullptr;
     const float y = baseline_ - rise;
-    for (std::size_t index : runs_) {
-      GlyphRunItem& candidate = out_.glyphRuns[index];
-      if (candidate.face == face && candidate.size == size && candidate.y == y && candidate.color == color)
-        run = &candidate;
+    if (!runs_.empty()) {
+      GlyphRunItem& last = out_.glyphRuns[runs_.back()];
+      if (last.face == face && last.size == size && last.y == y && last.color == color) run = &last;
     }
     if (run == nullptr) {
       runs_.push_back(out_.glyphRuns.size());
@@ -510,15 +557,16 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
+    if (g.c == kSoftHyphen && p.width <= 0) continue;
     if (g.c == kPictureChar) {
       addPicture(glyphs.picture(p.glyph), p.x, baseline, above, context, box.content);
       continue;
     }
+    const uint32_t glyph = context.fonts().glyph(g.face, shown(g.c));
     if (effects) {
-      runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x, baselineRise(*g.format),
-               textColor(*g.format));
+      runs.add(g.face, g.size, glyph, p.x, baselineRise(*g.format), textColor(*g.format));
     } else {
-      runs.add(g.face, g.size, context.fonts().glyph(g.face, g.c), p.x);
+      runs.add(g.face, g.size, glyph, p.x);
     }
   }
   runs.finish();
@@ -609,17 +657,23 @@ std::string fieldText(FieldKind kind, std::string_view placeholder, LayoutContex
 }
 
 // Splits a paragraph at page and column breaks; `columnBreaks` tells which breaks end
-// the pieces but the last. Field texts are kept in `fields`.
+// the pieces but the last. Field texts, and texts hyphenated automatically, are kept in
+// `fields`.
 std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& context,
                                      std::deque<std::string>& fields, std::vector<bool>& columnBreaks) {
   std::vector<Piece> pieces(1);
   pieces.back().lastFormat = paragraph.markFormat;
   static constexpr char kBreaks[] = {static_cast<char>(kPageBreakChar), static_cast<char>(kColumnBreakChar),
                                      0};
+  const bool hyphenate = context.doc().hyphenate && paragraph.format.hyphenate;
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
-    if (run.format.field != FieldKind::None)
+    if (run.format.field != FieldKind::None) {
       text = fields.emplace_back(fieldText(run.format.field, run.text, context));
+    } else if (hyphenate && !run.text.empty()) {
+      const int language = run.format.language != 0 ? run.format.language : context.doc().language;
+      text = fields.emplace_back(context.hyphenation().hyphenated(run.text, language));
+    }
     std::size_t at = 0;
     // A form feed or a vertical tab is one byte in UTF-8, never part of a longer sequence.
     while ((at = text.find_first_of(kBreaks)) != std::string_view::npos) {
@@ -652,7 +706,11 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& 
 // the last two is known only at the paragraph's end, so two lines wait for it.
 class ParagraphLines {
  public:
-  ParagraphLines(const ParaFormat& format, Flow& out) : format_(format), out_(out) {}
+  ParagraphLines(const ParaFormat& format, ParagraphSpacing spacing, Flow& out)
+      : format_(format),
+        before_(spacing.before ? format.spaceBefore : 0),
+        after_(spacing.after ? format.spaceAfter : 0),
+        out_(out) {}
 
   std::size_t count() const { return count_; }
 
@@ -665,7 +723,7 @@ class ParagraphLines {
 
   void finish() {
     if (waiting_.empty()) return;
-    waiting_.back().box.height += format_.spaceAfter;
+    waiting_.back().box.height += after_;
     if (waiting_.size() == 2) handOn(true);
     if (format_.keepNext) waiting_.front().keepWithNext = true;
     handOn(false);
@@ -673,9 +731,9 @@ class ParagraphLines {
 
  private:
   void addSpaceBefore(FlowItem& first) const {
-    const auto before = static_cast<float>(format_.spaceBefore);
-    first.box.height += format_.spaceBefore;
-    for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;
+    const auto before = static_cast<float>(before_);
+    first.box.height += before_;
+    for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;  // never clipped yet
     for (LinkItem& link : first.box.content.links) link.y += before;
     for (RuleItem& rule : first.box.content.rules) {
       rule.y1 += before;
@@ -699,6 +757,8 @@ class ParagraphLines {
   }
 
   const ParaFormat& format_;
+  int before_;
+  int after_;
   Flow& out_;
   std::deque<FlowItem> waiting_;  // at most three, for a moment
   std::size_t count_ = 0;         // lines added
@@ -721,7 +781,8 @@ float labelOverhang(const Paragraph& paragraph, LayoutContext& context) {
 
 }  // namespace
 
-void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out) {
+void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out,
+                     ParagraphSpacing spacing) {
   // A paragraph hidden up to and with its mark takes no room at all.
   if (paragraph.markFormat.hidden && std::all_of(paragraph.runs.begin(), paragraph.runs.end(),
                                                  [](const Run& run) { return run.format.hidden; }))
@@ -730,7 +791,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
   std::deque<std::string> fields;
   std::vector<bool> columnBreaks;
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph, context, fields, columnBreaks);
-  ParagraphLines lines(format, out);
+  ParagraphLines lines(format, spacing, out);
   bool breakPending = format.pageBreakBefore;
   bool columnPending = false;
   float above = 0;  // lines laid out so far

@@ -12,6 +12,14 @@ namespace quillo::engine {
 // per line; x is measured from the column's left edge. Space before goes on top of the
 // first line, space after below the last; a page break inside the paragraph starts
 // the following line on a new page.
-void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out);
+// Which of its spaces before and after a paragraph takes: \contextualspace drops those
+// next to a paragraph of its own style.
+struct ParagraphSpacing {
+  bool before = true;
+  bool after = true;
+};
+
+void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out,
+                     ParagraphSpacing spacing = {});
 
 }  // namespace quillo::engine

@@ -177,7 +177,15 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
+    if (!item.clipped()) {
+      painter.drawGlyphRun(QPointF(0, 0), run);
+      continue;
+    }
+    painter.save();
+    painter.setClipRect(QRectF(0, item.clipTop, page.width, item.clipBottom - item.clipTop),
+                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
   }
 }
 

@@ -132,7 +132,8 @@ std::string descriptor(const TrueTypeFile& file, const std::string& name, int fo
   appendNumber(out, scaled(file, file.descent()), 0);
   out += "/CapHeight ";
   appendNumber(out, scaled(file, file.capHeight()), 0);
-  return out + "/StemV 80/FontFile2 " + std::to_string(fontFile) + " 0 R>>";
+  return out + (file.cffOutlines() ? "/StemV 80/FontFile3 " : "/StemV 80/FontFile2 ") +
+         std::to_string(fontFile) + " 0 R>>";
 }
 
 // Writes the font objects of one face; returns the number of its Type0 font.
@@ -144,12 +145,19 @@ int writeFont(PdfObjectWriter& pdf, const TrueTypeFile& file, const PdfFace& fac
   pdf.object(type0, "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[" +
                         std::to_string(cidFont) + " 0 R]/ToUnicode " + std::to_string(cmap) + " 0 R>>");
   pdf.object(cidFont,
-             "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
-                 "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-                 std::to_string(desc) + " 0 R/CIDToGIDMap/Identity/DW 0/W" + widthsArray(face) + ">>");
+             std::string(file.cffOutlines() ? "<</Type/Font/Subtype/CIDFontType0/BaseFont/"
+                                            : "<</Type/Font/Subtype/CIDFontType2/BaseFont/") +
+                 name + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+                 std::to_string(desc) + (file.cffOutlines() ? " 0 R" : " 0 R/CIDToGIDMap/Identity") +
+                 "/DW 0/W" + widthsArray(face) + ">>");
   pdf.object(desc, descriptor(file, name, program));
   const std::string subset = file.subset(face.used);
-  pdf.stream(program, "/Length1 " + std::to_string(subset.size()), subset, true);
+  // CFF outlines go in whole; a CFF font that is not CID-keyed takes the CIDs as glyph
+  // numbers, as the identity encoding writes them.
+  pdf.stream(program,
+             file.cffOutlines() ? std::string("/Subtype/CIDFontType0C")
+                                : "/Length1 " + std::to_string(subset.size()),
+             subset, true);
   pdf.stream(cmap, "", toUnicodeCMap(face, glyphChars), true);
   return type0;
 }
@@ -243,7 +251,8 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
     const QRawFont& raw = fonts.rawFont(static_cast<int>(id));
     if (!raw.isValid()) continue;  // drawn nowhere by the painter either
     files[id] = std::make_unique<TrueTypeFile>();
-    if (!files[id]->load(fonts.fileName(static_cast<int>(id))) || !sameFace(*files[id], raw))
+    if (!files[id]->load(fonts.fileName(static_cast<int>(id)), fonts.faceIndex(static_cast<int>(id))) ||
+        !sameFace(*files[id], raw))
       return std::nullopt;
     faces[id] = facePlan(*files[id]);
   }

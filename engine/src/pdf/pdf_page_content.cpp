@@ -137,7 +137,8 @@ void appendRun(std::string& out, const GlyphRunItem& run, PdfFace& face) {
   out += ")]TJ\n";
 }
 
-void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::vector<PdfFace>& faces) {
+void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::vector<PdfFace>& faces,
+                float pageWidth) {
   out += "BT\n";
   int font = -1;
   float size = -1;
@@ -148,6 +149,18 @@ void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::ve
       continue;
     PdfFace& face = faces[static_cast<std::size_t>(run.face)];
     if (face.widths.empty()) continue;
+    const int fontBefore = font;
+    const float sizeBefore = size;
+    const Rgb colorBefore = color;
+    if (run.clipped()) {
+      // A clipping path is set outside text objects, and its graphics state, the
+      // font and colour included, ends with it.
+      out += "ET\nq 0 ";
+      appendPair(out, run.clipTop, pageWidth);
+      out += ' ';
+      appendNumber(out, run.clipBottom - run.clipTop, 2);
+      out += " re W n\nBT\n";
+    }
     if (run.color != color) {
       color = run.color;
       appendColor(out, color);
@@ -161,6 +174,12 @@ void appendText(std::string& out, const std::vector<GlyphRunItem>& runs, std::ve
       out += " Tf\n";
     }
     appendRun(out, run, face);
+    if (run.clipped()) {
+      out += "ET\nQ\nBT\n";
+      font = fontBefore;
+      size = sizeBefore;
+      color = colorBefore;
+    }
   }
   out += "ET\n";
 }
@@ -206,7 +225,7 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
   appendFills(out, page.content.fills);
   appendImages(out, page.content.images, images);
   appendRules(out, page.content.rules);
-  appendText(out, page.content.glyphRuns, faces);
+  appendText(out, page.content.glyphRuns, faces, static_cast<float>(page.width));
   return out;
 }
 

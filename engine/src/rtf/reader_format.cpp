@@ -100,6 +100,10 @@ bool RtfReader::effectWord(std::string_view w, int p, bool has) {
     chr.expand = static_cast<int16_t>(std::clamp(p, -kMaxExpand, kMaxExpand));
   else if (w == "v")
     chr.hidden = on;
+  else if (w == "kerning")
+    chr.kerning = static_cast<int16_t>(std::clamp(p, 0, 32767));
+  else if (w == "lang")
+    chr.language = static_cast<int16_t>(std::clamp(p, 0, 32767));
   else
     return false;
   return true;
@@ -152,6 +156,10 @@ bool RtfReader::paragraphWord(std::string_view w, int p) {
     para.keep = true;
   else if (w == "keepn")
     para.keepNext = true;
+  else if (w == "contextualspace")
+    para.contextualSpace = true;
+  else if (w == "hyphpar")
+    para.hyphenate = p != 0;
   else if (w == "widctlpar")
     para.widowControl = true;
   else if (w == "nowidctlpar")

@@ -49,6 +49,7 @@ bool RtfReader::styleWord(std::string_view w, int p) {
       s.para = style->givenPara;
       s.chr = style->givenChr;
     }
+    s.para.style = p;
   } else if (w == "cs") {
     if (const Style* style = styles_.find(StyleKind::Character, p)) StyleSheet::applyFields(*style, s.chr);
   } else if (w == "yts") {

@@ -232,7 +232,10 @@ void RtfReader::controlSymbol(char symbol) {
       character(U'\u00A0');
       break;
     case '_':
-      character(U'-');
+      character(kNonBreakingHyphen);
+      break;
+    case '-':
+      character(kSoftHyphen);
       break;
     case '*':
       starPending_ = true;

@@ -1,0 +1,162 @@
+// Small documents of the desktop word processor's idiom, each showing one detail of layout
+// (pair kerning, soft and non-breaking hyphens, contextual spacing, rows of exact height, the
+// body's top without a header, decimal tabs by language), laid out and compared word by word
+// with where the reference layout puts them: fixtures/wordproc-details/DOC.tsv holds each word's
+// page, left edge and baseline in points, as the reference's PDF gives them.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/hyphenation.h"
+#include "test_support.h"
+
+namespace quillo::engine {
+namespace {
+
+constexpr double kTolerance = 1.0;  // points
+constexpr float kWordGap = 15;      // twips; narrower than any space of the test fonts
+constexpr double kPointsPerTwip = 0.05;
+
+struct Word {
+  int page = 0;
+  double x = 0;
+  double baseline = 0;
+  std::string text;
+};
+
+std::vector<Word> referenceWords(const std::string& path) {
+  std::istringstream in(test::readFile(path));
+  std::vector<Word> words;
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Word w;
+    fields >> w.page >> w.x >> w.baseline >> std::ws;
+    std::getline(fields, w.text);
+    words.push_back(w);
+  }
+  return words;
+}
+
+// The words the layout draws: glyphs of one baseline left to right, a word ending wherever a
+// gap is as wide as a space.
+std::vector<Word> drawnWords(test::Laid& laid) {
+  struct Glyph {
+    float x;
+    float advance;
+    char32_t c;
+  };
+  std::vector<Word> words;
+  for (std::size_t page = 0; page < laid.pages.size(); ++page) {
+    std::map<float, std::vector<Glyph>> byBaseline;
+    for (const GlyphRunItem& run : laid.pages[page].content.glyphRuns) {
+      std::map<uint32_t, char32_t> chars;
+      for (const auto& [glyph, c] : laid.fonts.glyphCharacters(run.face)) chars.emplace(glyph, c);
+      const double scale = run.size / laid.fonts.metrics(run.face).unitsPerEm;
+      for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+        const char32_t c = chars.count(run.glyphs[i]) ? chars[run.glyphs[i]] : U'?';
+        byBaseline[run.y].push_back(
+            Glyph{run.xs[i], static_cast<float>(laid.fonts.advance(run.face, c) * scale), c});
+      }
+    }
+    for (auto& [y, glyphs] : byBaseline) {
+      std::sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+      std::u32string text;
+      float start = 0, end = -1e9f;
+      const auto flush = [&] {
+        if (text.empty()) return;
+        words.push_back(
+            Word{static_cast<int>(page) + 1, start * kPointsPerTwip, y * kPointsPerTwip,
+                 QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString()});
+        text.clear();
+      };
+      for (const Glyph& g : glyphs) {
+        if (g.x - end > kWordGap) {
+          flush();
+          start = g.x;
+        }
+        text += g.c;
+        end = g.x + g.advance;
+      }
+      flush();
+    }
+  }
+  return words;
+}
+
+struct Sample {
+  const char* document;
+  // Reference words RTF's meaning puts elsewhere, each with the reason in the fixture's README.
+  std::vector<std::string> referenceWrong;
+};
+
+void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.document; }
+
+class WordprocDetailsTest : public testing::TestWithParam<Sample> {};
+
+TEST_P(WordprocDetailsTest, WordsStandWhereTheReferencePutsThem) {
+  const Sample& sample = GetParam();
+  const std::string base = std::string(ENGINE_FIXTURES) + "/wordproc-details/" + sample.document;
+  test::Laid laid;
+  test::layOut(test::readFile(base + ".rtf"), laid);
+  const std::vector<Word> drawn = drawnWords(laid);
+  const std::vector<Word> reference = referenceWords(base + ".tsv");
+  ASSERT_FALSE(reference.empty());
+  for (const Word& want : reference) {
+    const bool wrong = std::find(sample.referenceWrong.begin(), sample.referenceWrong.end(), want.text) !=
+                       sample.referenceWrong.end();
+    const Word* best = nullptr;
+    double distance = 1e9;
+    for (const Word& got : drawn) {
+      if (got.page != want.page || got.text != want.text) continue;
+      const double d = std::max(std::abs(got.x - want.x), std::abs(got.baseline - want.baseline));
+      if (d < distance) {
+        distance = d;
+        best = &got;
+      }
+    }
+    if (wrong) {
+      EXPECT_GT(distance, kTolerance) << want.text << " stands where the reference has it";
+      continue;
+    }
+    ASSERT_NE(best, nullptr) << "\"" << want.text << "\" not drawn on page " << want.page;
+    EXPECT_LE(distance, kTolerance) << "\"" << want.text << "\" at (" << best->x << ", " << best->baseline
+                                    << "), the reference at (" << want.x << ", " << want.baseline << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, WordprocDetailsTest,
+                         testing::Values(Sample{"kerning", {}}, Sample{"hyphens", {}},
+                                         Sample{"contextual", {"Six"}}, Sample{"exact-row", {}},
+                                         Sample{"top-margin", {}},
+                                         Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}},
+                                         Sample{"hyphauto-en", {}}),
+                         [](const testing::TestParamInfo<Sample>& param) {
+                           std::string name = param.param.document;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// Break points of the system's Hungarian and English patterns, and none for a language
+// without patterns.
+TEST(HyphenationTest, WordsBreakWhereTheirLanguageAllows) {
+  Hyphenation hyphenation;
+  const auto shown = [&](const char* text, int language) {
+    QString out = QString::fromStdString(hyphenation.hyphenated(text, language));
+    return out.replace(QChar(0x00AD), QChar('-')).toStdString();
+  };
+  EXPECT_EQ(shown("bajnokság szervezőbizottság", 1038), "baj-nok-ság szer-ve-ző-bi-zott-ság");
+  EXPECT_EQ(shown("championship, organisation", 1033), "cham-pi-onship, or-gan-i-sa-tion");
+  EXPECT_EQ(shown("championship", 1081), "championship");
+}
+
+}  // namespace
+}  // namespace quillo::engine
