@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Needed at run time but not linked, so dpkg-shlibdeps cannot see them: the fonts the engine
 # substitutes for Arial, Times New Roman, Courier New, Calibri and Cambria and for Wingdings
-# bullets, the hyphenation patterns of \\hyphauto, Qt's own texts in Hungarian, and
+# bullets, the hyphenation patterns for automatic hyphenation, Qt's own texts in Hungarian, and
 # lpstat/lpoptions for choosing a printer by hand.
 # Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
