@@ -53,8 +53,11 @@ class FontBook {
   uint32_t glyph(int face, char32_t c);
   // Advance width in font design units.
   double advance(int face, char32_t c);
-  // The face loaded at a pixel size of one em in design units.
+  // The face loaded at a pixel size of one em in design units. A face the engine measures
+  // from its file itself (measuredFromFile) is loaded into Qt only here, to be drawn.
   const QRawFont& rawFont(int face) const;
+  // Whether the face's glyphs and advances come from its file, read by the engine.
+  bool measuredFromFile(int face) const;
   std::string familyName(int face) const;
   // The font file fontconfig chose for a face; empty for an unknown face.
   std::string fileName(int face) const;
