@@ -259,6 +259,7 @@ TEST(Ter32Surface, APdfThatCannotBeWrittenIsAFailure) {
 TEST(Ter32Surface, ALongTextShowsItsFirstPageWhileTheRestIsLaidOut) {
   std::string body;
   for (int i = 1; i <= 40; ++i) body += "\\pard Page " + std::to_string(i) + "\\par\\page\n";
+  body += "\\pard Last\\par";
   const int32_t window = windowOf(document(body));
   int32_t pages = -7, scratch = 0;
   EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
@@ -274,7 +275,7 @@ TEST(Ter32Surface, ALongTextShowsItsFirstPageWhileTheRestIsLaidOut) {
   while (TerLayOutMore(window, 0) == TER_TRUE) ++slices;
   EXPECT_GT(slices, 0);
   EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
-  EXPECT_EQ(pages, 41);
+  EXPECT_EQ(pages, 41);  // the last on a page of its own
   EXPECT_EQ(TerLayOutMore(window, 0), 0);
   TerDetachPainter(dc);
   EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
