@@ -1,8 +1,11 @@
 #!/bin/sh
 # Whole-process RTF to PDF time of quillo-render against LibreOffice Writer
 # (soffice --headless --convert-to pdf), one process per document, medians of
-# hyperfine runs; page-count time of a 500-page against a 50-page result list; peak
-# memory. Needs hyperfine, python3 and LibreOffice (libreoffice-writer-nogui).
+# hyperfine runs: every fixture document and a one-line document (start-up: what a run
+# costs before the document counts); page-count time of a 500-page against a 50-page
+# result list; peak memory. Needs hyperfine, python3 and LibreOffice
+# (libreoffice-writer-nogui). quillo-render picks its own platform without windows, as a
+# user's run does; say how many font faces the machine has (fc-list | wc -l).
 #
 #   bench/engine/run_bench.sh [path/to/quillo-render] [runs]
 set -eu
@@ -12,11 +15,11 @@ render=${1:-$root/build/default/engine/quillo-render}
 runs=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 
 load_before=$(uptime)  # others' builds share the machine: say how loaded it was
 mkdir -p "$work/docs" "$work/ours" "$work/lo"
 cp "$root"/tests/engine/fixtures/*.rtf "$work/docs/"
+printf '{\\rtf1 x\\par}' > "$work/docs/startup.rtf"
 python3 "$here/make_result_list.py" 500 "$work/docs/list500.rtf"
 python3 "$here/make_result_list.py" 50 "$work/list50.rtf"
 
@@ -41,6 +44,7 @@ printf '{\\rtf1 x\\par}' > "$work/empty.rtf"
 hyperfine -N --style none --warmup 1 --runs "$runs" --export-json "$work/pages0.json" \
   "$render $work/empty.rtf --pages" >/dev/null 2>&1
 
+echo "font faces:  $(fc-list | wc -l)"
 echo "load before: $load_before"
 echo "load after:  $(uptime)"
 python3 - "$work" "$render" <<'PY'

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Preview speed on a full-HD screen (Qt's offscreen platform, 1920 x 1080): from starting on
-# a 500-page report job to its first page painted, and the time to show another (dense
-# table) page at whole-page zoom. Medians of 5 runs, with the machine's load.
+# a 500-page report job to its first page painted and to its page count known (every page
+# laid out), and the time to show another (dense table) page at whole-page zoom. Medians of
+# 5 runs, with the machine's load; beside the first page's wall time the processor time the
+# process had used by then, which a loaded machine does not stretch.
 #
 #   bench/quillo/preview-bench.sh [path/to/quillo_preview_bench_driver] [runs]
 set -euo pipefail
@@ -21,16 +23,22 @@ for pages in 2 500; do
 done
 echo "load before: $(uptime)"
 for job in job2 job500; do
-  firsts=() changes=()
+  firsts=() cpus=() counts=() changes=()
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
     out=$(cd "$work/$job" && "$driver")
     painted=$(awk '/first-paint-ns/ {print $2}' <<<"$out")
+    counted=$(awk '/count-ns/ {print $2}' <<<"$out")
+    cpus+=("$(awk '/first-paint-cpu-ms/ {print $2}' <<<"$out")")
     firsts+=("$(( (painted - start) / 1000 ))")
+    counts+=("$(( (counted - start) / 1000 ))")
     changes+=("$(awk '/page-change-ms/ {print $2}' <<<"$out")")
   done
   first=$(printf '%s\n' "${firsts[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")
+  count=$(printf '%s\n' "${counts[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
   change=$(printf '%s\n' "${changes[@]}" | sort -g | sed -n "$(( (runs + 1) / 2 ))p")
-  printf '%-7s first page painted %7.1f ms   page change %6.2f ms\n' "$job" "$(bc -l <<<"$first / 1000")" "$change"
+  printf '%-7s first page painted %7.1f ms (processor %6.1f ms)   page count known %7.1f ms   page change %6.2f ms\n' \
+    "$job" "$(bc -l <<<"$first / 1000")" "$cpu" "$(bc -l <<<"$count / 1000")" "$change"
 done
 echo "load after:  $(uptime)"

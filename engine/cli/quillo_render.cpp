@@ -1,5 +1,5 @@
 // quillo-render: renders an RTF file to PDF or PNG pages, prints it, or prints its page
-// count. Runs without a display: the offscreen platform is used unless one is chosen.
+// count. Runs without a display: a platform without windows is used unless one is chosen.
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -99,7 +99,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   quillo::platform::installMessageFilter();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A PDF, PNG pages or the page count need no window system and not Qt's list of every
+  // installed font (the engine finds its faces itself): Qt's least platform, with fonts
+  // read by FreeType. Printing goes through Qt's printer, which wants the system's fonts.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", options.print ? "offscreen" : "minimal:enable_fonts:freetype");
   QGuiApplication app(argc, argv);
   const quillo::engine::LoadedDocument loaded = quillo::engine::loadDocumentFile(options.input);
   if (!loaded.document) {

@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QList>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -40,6 +43,13 @@ constexpr QSize kDesignSize(11055 / kTwipsPerPixel, 5700 / kTwipsPerPixel);
 constexpr int kToolbarGap = 4;
 // "ZoomIn" is enabled while the zoom is below this.
 constexpr double kMaxZoom = 5.0;
+// How long the pages after the first are laid out at a time, between the window's events:
+// short enough that a click is answered at once.
+constexpr int32_t kLayoutSliceMs = 8;
+// The slider keeps at least this width; the buttons' pictures shrink, down to the least
+// size, where the window is too narrow for them at their usual size beside it.
+constexpr int kLeastSliderWidth = 100;
+constexpr int kLeastIconSize = 12;
 // One notch of a mouse wheel.
 constexpr int kWheelNotch = 120;
 
@@ -97,10 +107,11 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-// "Nyomtatási kép - 2/5. oldal"
+// "Nyomtatási kép - 2/5. oldal"; "Nyomtatási kép - 1. oldal" while the count is not known.
 QString TitleText(int page, int32_t pageCount) {
   std::string title(kTitleStart);
-  title += std::to_string(page) + "/" + std::to_string(pageCount);
+  title += std::to_string(page);
+  if (pageCount > 0) title += "/" + std::to_string(pageCount);
   title += kTitleEnd;
   return Windows1250ToQString(title);
 }
@@ -174,6 +185,7 @@ void frmPreview::CreateControls() {
   hscPageSlide->setMaximum(1);
   hscPageSlide->setPageStep(1);
   hscPageSlide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  hscPageSlide->setMinimumWidth(kLeastSliderWidth);
   tlbPreview->addWidget(hscPageSlide);
   connect(hscPageSlide, &QScrollBar::valueChanged, this, [this] { Handle([this] { PageSlideChanged(); }); });
 
@@ -187,6 +199,8 @@ void frmPreview::CreateControls() {
   Picture2->setObjectName(QStringLiteral("Picture2"));
   SSScroll1->setWidget(Picture1);
   SSScroll1->viewport()->installEventFilter(this);
+  SSScroll1->installEventFilter(this);
+  hscPageSlide->installEventFilter(this);
 }
 
 void frmPreview::CreateButtons() {
@@ -243,8 +257,15 @@ void frmPreview::SnapToMinimumSize() {
 }
 
 // The toolbar along the top, the scroll container along the bottom up to 4 pixels below
-// the toolbar. The toolbar's own layout stretches the slider to the right edge.
+// the toolbar. The toolbar's own layout stretches the slider to the right edge; at the least
+// widths smaller button pictures leave it a usable width.
 void frmPreview::LayOutControls() {
+  int icon = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, tlbPreview);
+  tlbPreview->setIconSize(QSize(icon, icon));
+  while (tlbPreview->sizeHint().width() > width() && icon > kLeastIconSize) {
+    icon = std::max(kLeastIconSize, icon - 2);
+    tlbPreview->setIconSize(QSize(icon, icon));
+  }
   const int toolbarHeight = tlbPreview->sizeHint().height();
   tlbPreview->setGeometry(0, 0, width(), toolbarHeight);
   const int scrollHeight = std::max(0, height() - toolbarHeight - kToolbarGap);
@@ -268,25 +289,46 @@ void frmPreview::PaintPage(QPainter& painter) {
   const ter::PainterContext context(painter);
   ter::TerPrintPreview(m_Window, context.Number(), 0, 0, Picture2->width(), Picture2->height(), m_CurrentPage,
                        1);
+  // A long document shows its first page before the rest is laid out: the rest follows
+  // now, between the window's events, and the count with it.
+  if (m_PageCount == 0 && !m_LayingOut) {
+    m_LayingOut = true;
+    QTimer::singleShot(0, this, [this] { Handle([this] { LayOutRest(); }); });
+  }
+}
+
+void frmPreview::LayOutRest() {
+  if (!m_Loaded) return;
+  if (ter::TerLayOutMore(m_Window, kLayoutSliceMs) != 0) {
+    QTimer::singleShot(0, this, [this] { Handle([this] { LayOutRest(); }); });
+    return;
+  }
+  UpdatePageControls();
 }
 
 void frmPreview::UpdateControls() {
+  UpdatePageControls();
+  const int fit = FitZoom(height());
+  Button("ZoomIn")->setEnabled(m_Zoom < kMaxZoom);
+  Button("ZoomOut")->setEnabled(m_Zoom > fit);
+  Button("Zoom100")->setEnabled(m_Zoom > fit);
+}
+
+// The page count, asked until the engine knows it (it may still be laying out the pages
+// after the first), and what follows from it: page buttons, slider and title.
+void frmPreview::UpdatePageControls() {
   if (m_PageCount == 0) {
     int32_t scratch = 0;
     ter::TerGetPageCount(m_Window, m_PageCount, scratch);
   }
-  const int fit = FitZoom(height());
   Button("FirstPage")->setEnabled(m_CurrentPage > 0);
   Button("PrevPage")->setEnabled(m_CurrentPage > 0);
   Button("NextPage")->setEnabled(m_CurrentPage < m_PageCount - 1);
   Button("LastPage")->setEnabled(m_CurrentPage < m_PageCount - 1);
-  Button("ZoomIn")->setEnabled(m_Zoom < kMaxZoom);
-  Button("ZoomOut")->setEnabled(m_Zoom > fit);
-  Button("Zoom100")->setEnabled(m_Zoom > fit);
   hscPageSlide->setEnabled(m_PageCount > 1);
   // Changing the value calls PageSlideChanged, which comes back here once with the value
-  // already right.
-  hscPageSlide->setMaximum(m_PageCount - 1);
+  // already right. A maximum below the minimum would move the minimum down with it.
+  hscPageSlide->setMaximum(std::max(0, m_PageCount - 1));
   hscPageSlide->setValue(m_CurrentPage);
   setWindowTitle(TitleText(m_CurrentPage + 1, m_PageCount));
 }
@@ -342,12 +384,23 @@ void frmPreview::ShowPage(int32_t page) {
 }
 
 // Ctrl + wheel zooms by the buttons, one step a notch; the plain wheel scrolls the page.
+// The key of a disabled button does nothing: the page, the slider and the scroll
+// container would otherwise take Page Down at the last page as their own.
 bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SSScroll1->viewport() && event->type() == QEvent::Wheel) {
     const auto& wheel = static_cast<const QWheelEvent&>(*event);
     if (wheel.modifiers() & Qt::ControlModifier) return WheelZoom(wheel);
   }
+  if ((watched == SSScroll1 || watched == hscPageSlide) && event->type() == QEvent::KeyPress)
+    return KeyOfDisabledButton(static_cast<const QKeyEvent&>(*event));
   return QDialog::eventFilter(watched, event);
+}
+
+bool frmPreview::KeyOfDisabledButton(const QKeyEvent& event) const {
+  const QKeySequence pressed(event.keyCombination());
+  for (const QAction* action : tlbPreview->actions())
+    if (!action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+  return false;
 }
 
 bool frmPreview::WheelZoom(const QWheelEvent& event) {

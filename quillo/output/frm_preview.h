@@ -19,6 +19,7 @@ class QPainter;
 class QScrollArea;
 class QScrollBar;
 class QToolBar;
+class QKeyEvent;
 class QWheelEvent;
 
 namespace quillo {
@@ -65,11 +66,14 @@ class frmPreview final : public QDialog {
   void ApplyZoom();
   void PaintPage(QPainter& painter);
   void UpdateControls();
+  void UpdatePageControls();
+  void LayOutRest();
   void PageSlideChanged();
   void ButtonClick(QAction& button);
   void RunButton(const std::string& key);
   void ShowPage(int32_t page);
   bool WheelZoom(const QWheelEvent& event);
+  bool KeyOfDisabledButton(const QKeyEvent& event) const;
   void Unload();
   void LeavePreviewMode();
 
@@ -83,6 +87,7 @@ class frmPreview final : public QDialog {
   double m_Zoom = 1.0;
   bool m_InResize = false;
   bool m_Loaded = false;
+  bool m_LayingOut = false;  // the engine lays out the pages after the first
   int m_WheelAngle = 0;
   std::exception_ptr m_PassedOn;
 

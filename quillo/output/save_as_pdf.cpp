@@ -38,6 +38,16 @@ std::string FileNameText(const std::string& fileName) {
   return QStringToWindows1250(QFile::decodeName(QByteArray::fromStdString(fileName)));
 }
 
+// Why the engine could not write the file, as the system says it; empty when the engine
+// cannot tell (an engine without the function is still one that writes PDF).
+std::string PdfFailureReason() {
+  try {
+    return QStringToWindows1250(QString::fromStdString(ter::TerPdfError()));
+  } catch (const Error&) {
+    return {};
+  }
+}
+
 // Every page of the preview's engine window into the file.
 void ExportPdf(const std::string& fileName) {
   const std::array<std::string, 7> information = PdfDocumentInformation(LocalTimeNow());
@@ -46,8 +56,11 @@ void ExportPdf(const std::string& fileName) {
   ter::TerPdfPrintPage(PreviewTerArgs().Window, job, kAllPages);
   // The engine reports a file it could not write; saying nothing then would leave the
   // user believing in a PDF that is not there.
-  if (ter::TerPdfEnd(started, job) == 0)
-    throw Error(kPdfNotWrittenError, "The PDF file could not be written: " + FileNameText(fileName));
+  if (ter::TerPdfEnd(started, job) == 0) {
+    std::string description = "The PDF file could not be written: " + FileNameText(fileName);
+    if (const std::string reason = PdfFailureReason(); !reason.empty()) description += "\r\n" + reason;
+    throw Error(kPdfNotWrittenError, description);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "quillo/output/ter_functions.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 
 #include "quillo/job/error.h"
@@ -37,6 +39,10 @@ int32_t TerGetPageCount(int32_t window, int32_t& pages, int32_t& scratch) {
   return QUILLO_BIND(TerGetPageCount)(window, &pages, &scratch);
 }
 
+int32_t TerLayOutMore(int32_t window, int32_t milliseconds) {
+  return QUILLO_BIND(TerLayOutMore)(window, milliseconds);
+}
+
 int32_t TerPrintPreview(int32_t window, int32_t dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
                         int32_t page, int32_t scale) {
   return QUILLO_BIND(TerPrintPreview)(window, dc, left, top, right, bottom, page, scale);
@@ -56,6 +62,12 @@ int32_t TerPdfPrintPage(int32_t window, int32_t job, int32_t allPages) {
 }
 
 int32_t TerPdfEnd(int32_t started, int32_t job) { return QUILLO_BIND(TerPdfEnd)(started, job); }
+
+std::string TerPdfError() {
+  std::array<char, 512> text{};
+  const int32_t length = QUILLO_BIND(TerPdfError)(text.data(), static_cast<int32_t>(text.size()));
+  return std::string(text.data(), static_cast<std::size_t>(std::max(0, length)));
+}
 
 PainterContext::PainterContext(QPainter& painter, QPagedPaintDevice* device)
     : m_Number(QUILLO_BIND(TerAttachPainter)(&painter, device)) {}

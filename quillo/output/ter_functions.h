@@ -23,6 +23,8 @@ int32_t CreateTerWindow(TerArgs& args);
 int32_t CloseTer(int32_t window, int32_t repaint);
 int32_t TerSetPrintPreview(int32_t window, int32_t on);
 int32_t TerGetPageCount(int32_t window, int32_t& pages, int32_t& scratch);
+// Lays out more of the window's pages for about `milliseconds`; true while more remains.
+int32_t TerLayOutMore(int32_t window, int32_t milliseconds);
 int32_t TerPrintPreview(int32_t window, int32_t dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
                         int32_t page, int32_t scale);
 int32_t TerMergePrintVB(TerPrintArgs& args, int32_t flags, const char* mergeFields, const char* mergeData);
@@ -30,6 +32,8 @@ int32_t TerMergePrintVB(TerPrintArgs& args, int32_t flags, const char* mergeFiel
 int32_t TerPdfStart(const std::string& file, int32_t& job, const std::array<std::string, 7>& info);
 int32_t TerPdfPrintPage(int32_t window, int32_t job, int32_t allPages);
 int32_t TerPdfEnd(int32_t started, int32_t job);
+// Why the last PDF file failed, as the system says it; empty when the engine cannot tell.
+std::string TerPdfError();
 
 // A painter lent to the engine as a device context for as long as this object lives.
 // For a widget: the active painter of its paint event, no device. For printing: an

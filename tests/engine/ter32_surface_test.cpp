@@ -73,6 +73,7 @@ TEST(Ter32Surface, NumbersThatAreUnknownClosedOrOfAnotherKindDoNothing) {
   for (const int32_t stranger : {0, -1, 999999, INT32_MAX, handle, dc}) {
     EXPECT_EQ(TerGetPageCount(stranger, &pages, nullptr), 0) << stranger;
     EXPECT_EQ(TerSetPrintPreview(stranger, TER_TRUE), 0) << stranger;
+    EXPECT_EQ(TerLayOutMore(stranger, 1), 0) << stranger;
     EXPECT_EQ(TerPrintPreview(stranger, dc, 0, 0, 100, 100, 0, 1), 0) << stranger;
     EXPECT_EQ(TerPdfPrintPage(stranger, 1, TER_TRUE), 0) << stranger;
     EXPECT_EQ(CloseTer(stranger, TER_TRUE), 0) << stranger;
@@ -248,6 +249,37 @@ TEST(Ter32Surface, APdfThatCannotBeWrittenIsAFailure) {
   ASSERT_EQ(TerPdfStart("/nonexistent-dir/out.pdf", &job, "", "", "", "", "", "", ""), TER_TRUE);
   EXPECT_EQ(TerPdfPrintPage(window, job, TER_TRUE), TER_TRUE);
   EXPECT_EQ(TerPdfEnd(TER_TRUE, job), 0);
+  std::array<char, 64> reason{};
+  EXPECT_EQ(TerPdfError(reason.data(), static_cast<int32_t>(reason.size())), 25);
+  EXPECT_STREQ(reason.data(), "No such file or directory");
+  EXPECT_EQ(TerPdfError(reason.data(), 3), 2);  // cut to fit, with its NUL
+  EXPECT_STREQ(reason.data(), "No");
+}
+
+TEST(Ter32Surface, ALongTextShowsItsFirstPageWhileTheRestIsLaidOut) {
+  std::string body;
+  for (int i = 1; i <= 40; ++i) body += "\\pard Page " + std::to_string(i) + "\\par\\page\n";
+  body += "\\pard Last\\par";
+  const int32_t window = windowOf(document(body));
+  int32_t pages = -7, scratch = 0;
+  EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
+  EXPECT_EQ(pages, 0);  // not known yet
+  QImage image(100, 141, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const int32_t dc = TerAttachPainter(&painter, nullptr);
+  EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, 100, 141, 0, 1), TER_TRUE);
+  EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
+  EXPECT_EQ(pages, 0);  // the first page needed no more
+  int slices = 0;
+  while (TerLayOutMore(window, 0) == TER_TRUE) ++slices;
+  EXPECT_GT(slices, 0);
+  EXPECT_EQ(TerGetPageCount(window, &pages, &scratch), TER_TRUE);
+  EXPECT_EQ(pages, 41);  // the last on a page of its own
+  EXPECT_EQ(TerLayOutMore(window, 0), 0);
+  TerDetachPainter(dc);
+  EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
+  EXPECT_EQ(TerLayOutMore(window, 0), 0);  // closed
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct Document;
 struct DisplayPage;
 class FontBook;
 class DecodedPictures;
+class StagedLayout;
 
 // Document information written into a PDF; texts are Windows-1250 bytes.
 struct PdfInfo {
@@ -56,6 +58,15 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   RenderedDocument(const RenderedDocument&) = delete;
   RenderedDocument& operator=(const RenderedDocument&) = delete;
 
+  // Reads the text and lays out as far as its first pages (all of a short document); the
+  // rest follows through layOutFor(), or at once at the first call that needs it: every
+  // call but laidOut(), layOutFor() and those for the first page. Throws as the constructor.
+  static std::unique_ptr<RenderedDocument> firstPagesFirst(std::string_view rtf);
+  // Whether every page is laid out.
+  bool laidOut() const;
+  // Lays out for about `budget` more; true once every page is laid out.
+  bool layOutFor(std::chrono::milliseconds budget) const;
+
   int pageCount() const;
   // What the reader left out and a user should hear of, one line each.
   const std::vector<std::string>& notes() const { return notes_; }
@@ -67,8 +78,9 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   void paintPage(QPainter& painter, int page, const QRectF& target) const;
   // Every page into a PDF file with the fonts embedded and `info` in its information
   // dictionary and XMP metadata. The file is replaced only once it is whole: false, and
-  // whatever was there before left as it was, when it cannot be written.
-  bool writePdf(const QString& path, const PdfInfo& info) const;
+  // whatever was there before left as it was, when it cannot be written; then `reason`,
+  // when given, says why as the system does ("Permission denied").
+  bool writePdf(const QString& path, const PdfInfo& info, std::string* reason = nullptr) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
   // Every page through `painter` onto `device`, each page with its own size and
@@ -81,8 +93,16 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   bool writePng(const QString& path, int page, int dpi) const;
 
  private:
+  struct Staging;
+  RenderedDocument(std::unique_ptr<Document> doc, std::size_t firstPages);
+  // Every page, laid out now if it is not yet.
+  const std::vector<DisplayPage>& pages() const;
+
   std::unique_ptr<FontBook> fonts_;
-  std::vector<DisplayPage> pages_;
+  // The layout still going on, and the document it needs; laying out is not a change
+  // anyone outside can see, so it goes on in const calls.
+  mutable std::unique_ptr<Staging> staging_;
+  mutable std::vector<DisplayPage> pages_;
   std::vector<std::string> notes_;
   std::unique_ptr<DecodedPictures> pictures_;  // shared by every painting of the pages
 };

@@ -45,8 +45,10 @@ enum { TER_PRINT_ARGS_SIZE = 192, TER_ARGS_SIZE = 280, TER_TRUE = -1 };
 /* A memory handle holding a copy of the first `length` bytes of `text`. */
 TER_API int32_t StrToHandle(const char* text, int32_t length);
 
-/* Reads and lays out the text named in the record once; writes the new window's number
- * at offset 232. Returns true, or 0 (nothing written) when the text cannot be laid out. */
+/* Reads the text named in the record and lays out its first pages (all of a short text);
+ * writes the new window's number at offset 232. Returns true, or 0 (nothing written) when
+ * the text cannot be laid out. The rest is laid out by TerLayOutMore, or at once by the
+ * first call that needs it; until then the window draws its first page only. */
 TER_API int32_t CreateTerWindow(uint8_t* terArgs);
 
 /* Closes the window; the second argument is accepted and not used. */
@@ -55,8 +57,13 @@ TER_API int32_t CloseTer(int32_t window, int32_t repaint);
 /* Switches the window's preview mode on (non-zero) or off. */
 TER_API int32_t TerSetPrintPreview(int32_t window, int32_t on);
 
-/* Stores the window's page count in *pages; `scratch` is not touched. */
+/* Stores the window's page count in *pages, 0 while its pages are still being laid out;
+ * `scratch` is not touched. */
 TER_API int32_t TerGetPageCount(int32_t window, int32_t* pages, int32_t* scratch);
+
+/* Goes on laying out the window's pages for about `milliseconds`. Returns true while more
+ * remains to be laid out, 0 once the page count is known (or for an unknown window). */
+TER_API int32_t TerLayOutMore(int32_t window, int32_t milliseconds);
 
 /* Draws a zero-based page into the rectangle of the device context, scaled to fit with
  * its proportions kept and centred; `scale` is accepted and not used. */
@@ -81,6 +88,11 @@ TER_API int32_t TerPdfPrintPage(int32_t window, int32_t job, int32_t allPages);
 /* Writes and closes the PDF file of the job; `started` is TerPdfStart's result. Returns
  * true when the whole file was written; a failed file leaves no file behind. */
 TER_API int32_t TerPdfEnd(int32_t started, int32_t job);
+
+/* Why the last TerPdfEnd that failed could not write its file, as the system says it
+ * ("Permission denied"): copied into `text` (at most size - 1 bytes of UTF-8 and a NUL).
+ * Returns the length copied; 0 when no reason is known. */
+TER_API int32_t TerPdfError(char* text, int32_t size);
 
 /* Lends a QPainter (and, for printing, the QPagedPaintDevice it is to paint on) to the
  * engine as a device context; see above. */

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -116,6 +117,43 @@ RenderedDocument::RenderedDocument(const Document& doc)
   pages_ = layoutDocument(doc, *fonts_);
 }
 
+struct RenderedDocument::Staging {
+  Staging(std::unique_ptr<Document> read, FontBook& fonts) : doc(std::move(read)), layout(*doc, fonts) {}
+  std::unique_ptr<Document> doc;
+  StagedLayout layout;
+};
+
+RenderedDocument::RenderedDocument(std::unique_ptr<Document> doc, std::size_t firstPages)
+    : fonts_(std::make_unique<FontBook>()),
+      notes_(doc->notes),
+      pictures_(std::make_unique<DecodedPictures>()) {
+  staging_ = std::make_unique<Staging>(std::move(doc), *fonts_);
+  if (staging_->layout.advanceToPages(firstPages)) layOutFor(std::chrono::milliseconds(0));
+}
+
+std::unique_ptr<RenderedDocument> RenderedDocument::firstPagesFirst(std::string_view rtf) {
+  // Enough for a short document to be whole at once, and little enough to be quick.
+  constexpr std::size_t kFirstPages = 10;
+  return std::unique_ptr<RenderedDocument>(
+      new RenderedDocument(std::make_unique<Document>(readWithinLimit(rtf)), kFirstPages));
+}
+
+bool RenderedDocument::laidOut() const { return !staging_; }
+
+bool RenderedDocument::layOutFor(std::chrono::milliseconds budget) const {
+  if (!staging_) return true;
+  if (!staging_->layout.advanceFor(budget)) return false;
+  pages_ = staging_->layout.takePages();
+  staging_.reset();
+  return true;
+}
+
+const std::vector<DisplayPage>& RenderedDocument::pages() const {
+  while (!layOutFor(std::chrono::hours(1))) {
+  }
+  return pages_;
+}
+
 LoadedDocument loadDocument(std::string_view rtf) noexcept {
   return guardedLoad([&] {
     if (rtf.size() > kMaxRtfSize) return failed(sizeLimitReason(kMaxRtfSize));
@@ -135,7 +173,7 @@ LoadedDocument loadDocumentFile(const std::string& path) noexcept {
 
 RenderedDocument::~RenderedDocument() = default;
 
-int RenderedDocument::pageCount() const { return static_cast<int>(pages_.size()); }
+int RenderedDocument::pageCount() const { return static_cast<int>(pages().size()); }
 
 QSizeF RenderedDocument::pageSize(int index) const {
   const DisplayPage* p = page(index);
@@ -143,6 +181,7 @@ QSizeF RenderedDocument::pageSize(int index) const {
 }
 
 const DisplayPage* RenderedDocument::page(int index) const {
+  if (staging_ && index == 0 && staging_->layout.firstPage()) return &*staging_->layout.firstPage();
   if (index < 0 || index >= pageCount()) return nullptr;
   return &pages_[static_cast<std::size_t>(index)];
 }
@@ -165,10 +204,11 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
   return guardedOutput([&] {
     static const DisplayPage kBlankA4{11906, 16838, {}};
-    const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
+    const std::vector<DisplayPage>& all = pages();
+    const std::size_t count = std::max<std::size_t>(all.size(), 1);
     PagePainter pagePainter(*fonts_, pictures_.get());
     for (std::size_t i = 0; i < count; ++i) {
-      const DisplayPage& page = pages_.empty() ? kBlankA4 : pages_[i];
+      const DisplayPage& page = all.empty() ? kBlankA4 : all[i];
       // A layout set while painting takes effect from the next page started.
       device.setPageLayout(pageLayoutOf(page));
       if (i == 0 && !painter.isActive()) {
@@ -183,17 +223,22 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
   });
 }
 
-bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
+bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info, std::string* reason) const {
+  const auto fail = [reason](const QFileDevice& file) {
+    if (reason != nullptr) *reason = file.errorString().toStdString();
+    return false;
+  };
   return guardedOutput([&] {
     const QByteArray xmp = xmpMetadata(info);
     // Our own writer is the only one: a face it cannot embed fails the output rather
     // than giving a PDF of other information.
-    const auto pdf = exportPdf(pages_, *fonts_, info,
+    const auto pdf = exportPdf(pages(), *fonts_, info,
                                std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
     if (!pdf) return false;
     QSaveFile file(path);
     const auto size = static_cast<qint64>(pdf->size());
-    return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit()) return true;
+    return fail(file);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -63,13 +64,23 @@ bool canLayOut() {
          QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
+enum class Staged { No, FirstPagesFirst };
+
 // The text a record names, taking its memory handle over; at most `length` bytes of it.
-std::shared_ptr<const RenderedDocument> layOutHandle(int32_t handle, int32_t length) {
+std::shared_ptr<const RenderedDocument> layOutHandle(int32_t handle, int32_t length,
+                                                     Staged staged = Staged::No) {
   const std::shared_ptr<MemoryBlock> block = handles().take<MemoryBlock>(handle);
   if (!block || length < 0 || !canLayOut()) return nullptr;
   std::string_view text = block->text;
   if (static_cast<std::size_t>(length) < text.size()) text = text.substr(0, static_cast<std::size_t>(length));
+  if (staged == Staged::FirstPagesFirst) return RenderedDocument::firstPagesFirst(text);
   return std::make_shared<const RenderedDocument>(text);
+}
+
+// Why the last PDF file could not be written.
+std::string& lastPdfError() {
+  static std::string reason;
+  return reason;
 }
 
 std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; }
@@ -103,7 +114,8 @@ int32_t StrToHandle(const char* text, int32_t length) {
 int32_t CreateTerWindow(uint8_t* terArgs) {
   return guarded([&] {
     if (terArgs == nullptr) return 0;
-    auto document = layOutHandle(readInt(terArgs, kWindowTextHandle), readInt(terArgs, kWindowTextLength));
+    auto document = layOutHandle(readInt(terArgs, kWindowTextHandle), readInt(terArgs, kWindowTextLength),
+                                 Staged::FirstPagesFirst);
     if (!document) return 0;
     const int32_t window = handles().add(std::make_shared<EngineWindow>(EngineWindow{std::move(document)}));
     if (window == 0) return 0;
@@ -129,8 +141,16 @@ int32_t TerGetPageCount(int32_t window, int32_t* pages, int32_t* /*scratch*/) {
   return guarded([&] {
     const auto found = handles().find<EngineWindow>(window);
     if (!found || pages == nullptr) return 0;
-    *pages = found->document->pageCount();
+    *pages = found->document->laidOut() ? found->document->pageCount() : 0;
     return static_cast<int32_t>(TER_TRUE);
+  });
+}
+
+int32_t TerLayOutMore(int32_t window, int32_t milliseconds) {
+  return guarded([&] {
+    const auto found = handles().find<EngineWindow>(window);
+    if (!found) return 0;
+    return found->document->layOutFor(std::chrono::milliseconds(std::max(0, milliseconds))) ? 0 : TER_TRUE;
   });
 }
 
@@ -199,7 +219,21 @@ int32_t TerPdfEnd(int32_t started, int32_t job) {
   return guarded([&] {
     const auto pdf = handles().take<PdfJob>(job);
     if (!pdf || started == 0 || !pdf->document) return 0;
-    return pdf->document->writePdf(pdf->file, pdf->info) ? TER_TRUE : 0;
+    std::string reason;
+    if (pdf->document->writePdf(pdf->file, pdf->info, &reason)) return static_cast<int32_t>(TER_TRUE);
+    lastPdfError() = std::move(reason);
+    return 0;
+  });
+}
+
+int32_t TerPdfError(char* text, int32_t size) {
+  return guarded([&] {
+    const std::string& reason = lastPdfError();
+    if (text == nullptr || size <= 0) return 0;
+    const std::size_t length = std::min(reason.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(text, reason.data(), length);
+    text[length] = '\0';
+    return static_cast<int32_t>(length);
   });
 }
 

@@ -4,18 +4,22 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QString>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "fonts/font_names.h"
 #include "fonts/pair_kerning.h"
+#include "fonts/known_faces.h"
 #include "fonts/truetype_file.h"
 
 namespace quillo::engine {
@@ -103,10 +107,28 @@ const char* familyOfKind(FontKind kind) {
   }
 }
 
+// A standard face found by its file, as fontconfig would have matched it.
+Match knownMatch(const char* file, const std::string& family, bool bold, bool italic) {
+  Match match;
+  match.file = file;
+  match.family = family;
+  match.families = {family};
+  match.embeddable = true;
+  match.weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+  match.slant = italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+  return match;
+}
+
+// Whether Qt's platform has the system's fonts in its font database ("minimal" with
+// FreeType fonts has none of them).
+bool systemFontDatabase() { return QGuiApplication::platformName() != QLatin1String("minimal"); }
+
 // The face from the platform's font database where that is the very face fontconfig
-// chose (printing then embeds it rather than drawing outlines); otherwise the face read
-// from its file, so that glyph numbers and widths are those the PDF writer embeds.
+// chose; otherwise the face read from its file, so that glyph numbers and widths are those
+// the PDF writer embeds. Where Qt has no system fonts the file serves at once.
 QRawFont loadFace(const Match& match) {
+  if (!systemFontDatabase() && match.embeddable && match.index == 0)
+    return QRawFont(QString::fromStdString(match.file), 1000, QFont::PreferNoHinting);
   QFont font(QString::fromStdString(match.family));
   font.setPixelSize(1000);
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -143,11 +165,24 @@ struct Face {
   std::string family;
   std::string file;
   int index = 0;
+  Match match;
+  // A standard face, measured from its file: Qt loads it only to draw it, and Qt's font
+  // loading starts fontconfig, which a PDF of these faces does without.
+  std::unique_ptr<TrueTypeFile> own;
+  bool rawLoaded = false;
   QRawFont raw;
   FaceMetrics metrics;
   CharCache chars;
   std::unique_ptr<PairKerning> kerning;  // read when first asked for
 };
+
+QByteArray tableOf(const Face& face, std::string_view tag) {
+  if (face.own) {
+    const std::string_view table = face.own->table(tag);
+    return QByteArray::fromRawData(table.data(), static_cast<qsizetype>(table.size()));
+  }
+  return face.raw.fontTable(std::string(tag).c_str());
+}
 
 }  // namespace
 
@@ -164,6 +199,9 @@ struct FontBook::Impl {
     if (std::string standIn = metricCompatibleFamily(family, bold, italic); !standIn.empty())
       family = std::move(standIn);
     if (family.empty()) return -1;
+    if (const char* file = knownFaceFile(family, bold, italic)) {
+      if (const int id = load(knownMatch(file, family, bold, italic), family, true); id >= 0) return id;
+    }
     const Match match = matchFont(family, bold, italic);
     return match.embeddable && names(match, family) ? load(match, family) : -1;
   }
@@ -186,7 +224,7 @@ struct FontBook::Impl {
     return match.embeddable ? load(match, base) : -1;
   }
 
-  int load(const Match& match, const std::string& family) {
+  int load(const Match& match, const std::string& family, bool fromFile = false) {
     const std::string& file = match.file;
     if (file.empty()) return -1;
     const std::string key = file + '#' + std::to_string(match.index);
@@ -195,8 +233,16 @@ struct FontBook::Impl {
     face->family = family;
     face->file = file;
     face->index = match.index;
-    face->raw = loadFace(match);
-    if (!face->raw.isValid()) return -1;
+    face->match = match;
+    if (fromFile) {
+      auto own = std::make_unique<TrueTypeFile>();
+      if (!own->load(file) || !own->hasUnicodeMap()) return -1;
+      face->own = std::move(own);
+    } else {
+      face->raw = loadFace(match);
+      face->rawLoaded = true;
+      if (!face->raw.isValid()) return -1;
+    }
     readMetrics(*face);
     faces.push_back(std::move(face));
     const int id = static_cast<int>(faces.size()) - 1;
@@ -206,27 +252,27 @@ struct FontBook::Impl {
 
   static void readMetrics(Face& face) {
     FaceMetrics& m = face.metrics;
-    const QByteArray head = face.raw.fontTable("head");
+    const QByteArray head = tableOf(face, "head");
     const int em = readUInt16(head, 18);
     m.unitsPerEm = em > 0 ? em : face.raw.unitsPerEm();
-    face.raw.setPixelSize(m.unitsPerEm);
-    const QByteArray hhea = face.raw.fontTable("hhea");
+    if (face.rawLoaded) face.raw.setPixelSize(m.unitsPerEm);
+    const QByteArray hhea = tableOf(face, "hhea");
     if (hhea.size() >= 10) {
       m.ascent = readInt16(hhea, 4);
       m.descent = -readInt16(hhea, 6);
       m.lineGap = readInt16(hhea, 8);
     }
-    if (m.ascent + m.descent <= 0) {
+    if (m.ascent + m.descent <= 0 && !face.own) {
       m.ascent = face.raw.ascent();
       m.descent = face.raw.descent();
       m.lineGap = face.raw.leading();
     }
-    const QByteArray post = face.raw.fontTable("post");
+    const QByteArray post = tableOf(face, "post");
     if (post.size() >= 12) {
       m.underlinePosition = -readInt16(post, 8);
       m.underlineThickness = readInt16(post, 10);
     }
-    if (m.underlineThickness <= 0) {
+    if (m.underlineThickness <= 0 && !face.own) {
       m.underlinePosition = face.raw.underlinePosition();
       m.underlineThickness = face.raw.lineThickness();
     }
@@ -249,6 +295,10 @@ struct FontBook::Impl {
 
   static std::pair<uint32_t, float> measure(Face& face, char32_t c) {
     if (c > 0x10FFFF) return {0, 0.0f};
+    if (face.own) {
+      const uint32_t glyph = face.own->glyphFor(c);
+      return {glyph, static_cast<float>(face.own->advance(glyph))};
+    }
     std::array<QChar, 2> utf16{};
     int length = 1;
     if (c >= 0x10000) {
@@ -269,7 +319,8 @@ struct FontBook::Impl {
   }
 };
 
-FontBook::FontBook() : impl_(std::make_unique<Impl>()) { FcInit(); }
+// fontconfig starts itself at the first match: a document in the known faces needs none.
+FontBook::FontBook() : impl_(std::make_unique<Impl>()) {}
 FontBook::~FontBook() = default;
 
 std::string baseFamilyName(const std::string& family) {
@@ -326,7 +377,7 @@ double FontBook::kerning(int face, uint32_t left, uint32_t right) {
   if (face < 0 || face >= static_cast<int>(impl_->faces.size()) || left > 0xFFFF || right > 0xFFFF) return 0;
   Face& f = *impl_->faces[static_cast<std::size_t>(face)];
   if (!f.kerning) {
-    const QByteArray gpos = f.raw.fontTable("GPOS"), kern = f.raw.fontTable("kern");
+    const QByteArray gpos = tableOf(f, "GPOS"), kern = tableOf(f, "kern");
     f.kerning = std::make_unique<PairKerning>(
         std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())),
         std::string_view(kern.constData(), static_cast<std::size_t>(kern.size())));
@@ -337,7 +388,24 @@ double FontBook::kerning(int face, uint32_t left, uint32_t right) {
 const QRawFont& FontBook::rawFont(int face) const {
   static const QRawFont kInvalid;
   if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return kInvalid;
-  return impl_->faces[static_cast<std::size_t>(face)]->raw;
+  Face& found = *impl_->faces[static_cast<std::size_t>(face)];
+  if (!found.rawLoaded) {
+    found.rawLoaded = true;
+    found.raw = loadFace(found.match);
+    // Drawn with the very glyphs it was measured with: the file itself where the platform's
+    // face of that name is another file.
+    const std::string_view head = found.own->table("head");
+    if (found.raw.fontTable("head") !=
+        QByteArray::fromRawData(head.data(), static_cast<qsizetype>(head.size())))
+      found.raw = QRawFont(QString::fromStdString(found.file), 1000, QFont::PreferNoHinting);
+    if (found.raw.isValid()) found.raw.setPixelSize(found.metrics.unitsPerEm);
+  }
+  return found.raw;
+}
+
+bool FontBook::measuredFromFile(int face) const {
+  return face >= 0 && face < static_cast<int>(impl_->faces.size()) &&
+         impl_->faces[static_cast<std::size_t>(face)]->own != nullptr;
 }
 
 std::string FontBook::familyName(int face) const {

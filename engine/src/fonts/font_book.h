@@ -56,8 +56,11 @@ class FontBook {
   // The change to the first glyph's advance where glyph `right` follows glyph `left`,
   // in font design units, as the font's kerning tables declare it.
   double kerning(int face, uint32_t left, uint32_t right);
-  // The face loaded at a pixel size of one em in design units.
+  // The face loaded at a pixel size of one em in design units. A face the engine measures
+  // from its file itself (measuredFromFile) is loaded into Qt only here, to be drawn.
   const QRawFont& rawFont(int face) const;
+  // Whether the face's glyphs and advances come from its file, read by the engine.
+  bool measuredFromFile(int face) const;
   std::string familyName(int face) const;
   // The font file fontconfig chose for a face; empty for an unknown face.
   std::string fileName(int face) const;

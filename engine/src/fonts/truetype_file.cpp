@@ -203,6 +203,7 @@ bool TrueTypeFile::readTables(std::size_t directory) {
   capHeight_ = os2.size() >= 90 && u16(os2, 0) >= 2 ? s16(os2, 88) : ascent_;
   italicAngle_ = post.size() >= 8 ? s16(post, 4) + u16(post, 6) / 65536.0 : 0;
   readNames();
+  findUnicodeMap();
   return true;
 }
 
@@ -236,6 +237,78 @@ int TrueTypeFile::advance(uint32_t glyph) const {
   if (glyph >= static_cast<uint32_t>(glyphCount_)) return 0;
   const uint32_t metric = std::min(glyph, static_cast<uint32_t>(hMetrics_ - 1));
   return static_cast<int>(u16(table("hmtx"), 4 * static_cast<std::size_t>(metric)));
+}
+
+void TrueTypeFile::findUnicodeMap() {
+  const std::string_view cmap = table("cmap");
+  const uint32_t count = u16(cmap, 2);
+  std::string_view bmp, full;
+  for (uint32_t i = 0; i < count; ++i) {
+    const std::size_t record = 4 + 8 * static_cast<std::size_t>(i);
+    const uint32_t platform = u16(cmap, record), encoding = u16(cmap, record + 2);
+    const uint32_t offset = u32(cmap, record + 4);
+    if (offset + 8 > cmap.size()) continue;
+    const std::string_view sub = cmap.substr(offset);
+    const uint32_t format = u16(sub, 0);
+    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
+    if (!unicode) continue;
+    if (format == 12 && full.empty()) full = sub.substr(0, std::min<std::size_t>(sub.size(), u32(sub, 4)));
+    if (format == 4 && bmp.empty()) bmp = sub.substr(0, std::min<std::size_t>(sub.size(), u16(sub, 2)));
+  }
+  if (!full.empty()) {
+    cmap_ = full;
+    cmapFormat_ = 12;
+  } else if (!bmp.empty()) {
+    cmap_ = bmp;
+    cmapFormat_ = 4;
+  }
+}
+
+uint32_t TrueTypeFile::glyphFor(char32_t c) const {
+  uint32_t glyph = 0;
+  if (cmapFormat_ == 12) {
+    const uint32_t groups = u32(cmap_, 12);
+    uint32_t low = 0, high = groups;
+    while (low < high) {  // groups are sorted by their first character
+      const uint32_t mid = (low + high) / 2;
+      const std::size_t at = 16 + 12 * static_cast<std::size_t>(mid);
+      if (at + 12 > cmap_.size()) return 0;
+      const uint32_t first = u32(cmap_, at), last = u32(cmap_, at + 4);
+      if (c < first) {
+        high = mid;
+      } else if (c > last) {
+        low = mid + 1;
+      } else {
+        glyph = u32(cmap_, at + 8) + (c - first);
+        break;
+      }
+    }
+  } else if (cmapFormat_ == 4 && c <= 0xFFFF) {
+    const uint32_t segments = u16(cmap_, 6) / 2;
+    const std::size_t ends = 14, starts = ends + 2 * static_cast<std::size_t>(segments) + 2;
+    const std::size_t deltas = starts + 2 * static_cast<std::size_t>(segments);
+    const std::size_t ranges = deltas + 2 * static_cast<std::size_t>(segments);
+    uint32_t low = 0, high = segments;
+    while (low < high) {  // the first segment whose end is at or above c
+      const uint32_t mid = (low + high) / 2;
+      if (u16(cmap_, ends + 2 * static_cast<std::size_t>(mid)) < c)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    if (low >= segments) return 0;
+    const std::size_t seg = 2 * static_cast<std::size_t>(low);
+    const uint32_t start = u16(cmap_, starts + seg);
+    if (c < start) return 0;
+    const uint32_t delta = u16(cmap_, deltas + seg), rangeOffset = u16(cmap_, ranges + seg);
+    if (rangeOffset == 0) {
+      glyph = (c + delta) & 0xFFFF;
+    } else {
+      const uint32_t raw = u16(cmap_, ranges + seg + rangeOffset + 2 * (c - start));
+      glyph = raw == 0 ? 0 : (raw + delta) & 0xFFFF;
+    }
+  }
+  return glyph < static_cast<uint32_t>(glyphCount_) ? glyph : 0;
 }
 
 uint32_t TrueTypeFile::glyphOffset(uint32_t glyph) const {

@@ -32,6 +32,10 @@ class TrueTypeFile {
   int glyphCount() const { return glyphCount_; }
   // Advance width of a glyph in design units; 0 for a glyph the font lacks.
   int advance(uint32_t glyph) const;
+  // The glyph of a character by the font's Unicode character map; 0 where it has none
+  // (or no Unicode map at all: hasUnicodeMap()).
+  uint32_t glyphFor(char32_t c) const;
+  bool hasUnicodeMap() const { return !cmap_.empty(); }
   int ascent() const { return ascent_; }
   int descent() const { return descent_; }  // negative, below the baseline
   int capHeight() const { return capHeight_; }
@@ -60,6 +64,7 @@ class TrueTypeFile {
   static std::string sfnt(std::vector<std::pair<uint32_t, std::string_view>> parts, uint32_t version,
                           bool adjustChecksum);
   void readNames();
+  void findUnicodeMap();
   uint32_t glyphOffset(uint32_t glyph) const;
 
   void unmap();
@@ -80,6 +85,8 @@ class TrueTypeFile {
   double italicAngle_ = 0;
   int bbox_[4] = {0, 0, 0, 0};
   std::string postScriptName_;
+  std::string_view cmap_;  // the Unicode subtable: format 12 (full range) or 4 (BMP)
+  uint32_t cmapFormat_ = 0;
 };
 
 }  // namespace quillo::engine

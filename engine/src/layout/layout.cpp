@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -201,35 +202,71 @@ class DocumentLayout {
 
   // Lays the document out with `shown` as the page counts its fields show.
   std::vector<DisplayPage> run(const PageCounts& shown) {
-    const std::vector<Section>& sections = this->sections();
+    begin(shown);
+    while (step()) {
+    }
+    return end();
+  }
+
+  // The same run in steps: begin, then step while it says there is more, then end.
+  void begin(const PageCounts& shown) {
     shown_ = &shown;
     holds_ = true;
     infos_.clear();
     current_ = 0;
     started_ = false;
+    section_ = 0;
+    sectionOpen_ = false;
     context_.resetCountsShown();
-    Paginator paginator([this](std::size_t) { return startPage(); });
-    Flow flow;
-    flow.listener = [&paginator](std::deque<FlowItem>& items) { paginator.place(items); };
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const Section& section = sections[i];
-      if (i > 0) startSection(i, paginator);
-      paginator.setColumns(columnSlots(section.columns, geometry_[i].width), section.columns.lineBetween);
-      const std::size_t end = i + 1 < sections.size() ? sections[i + 1].firstBlock : doc_.body.size();
-      const std::size_t begin = std::min(section.firstBlock, end);
-      for (std::size_t b = begin; b < end; ++b) {
-        if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), shown));
-        layoutBlock(doc_.body, b, paginator.columnWidth(), 0, context_, flow);
-      }
-      paginator.finish(flow.items);
+    flow_ = Flow();
+    paginator_ = std::make_unique<Paginator>([this](std::size_t) { return startPage(); });
+    flow_.listener = [this](std::deque<FlowItem>& items) { paginator_->place(items); };
+  }
+
+  // Lays out one block of the body (or closes a section); false once the body is done.
+  bool step() {
+    const std::vector<Section>& sections = this->sections();
+    if (section_ >= sections.size()) return false;
+    const Section& section = sections[section_];
+    if (!sectionOpen_) {
+      if (section_ > 0) startSection(section_, *paginator_);
+      paginator_->setColumns(columnSlots(section.columns, geometry_[section_].width),
+                             section.columns.lineBetween);
+      blockEnd_ = section_ + 1 < sections.size() ? sections[section_ + 1].firstBlock : doc_.body.size();
+      block_ = std::min(section.firstBlock, blockEnd_);
+      sectionOpen_ = true;
     }
+    if (block_ < blockEnd_) {
+      if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), *shown_));
+      layoutBlock(doc_.body, block_, paginator_->columnWidth(), 0, context_, flow_);
+      ++block_;
+      return true;
+    }
+    paginator_->finish(flow_.items);
+    sectionOpen_ = false;
+    return ++section_ < sections.size();
+  }
+
+  // Pages the run has finished so far; the last one may still grow until the run ends.
+  std::size_t pagesStarted() const { return paginator_ ? paginator_->pageCount() : 0; }
+
+  // The first page of a run that has started its second (or ended), composed from a
+  // copy: the run goes on.
+  DisplayPage firstPage() {
+    Fragment body = paginator_->page(0);
+    return compose(infos_.front(), body);
+  }
+
+  std::vector<DisplayPage> end() {
+    const std::vector<Section>& sections = this->sections();
     const bool bodyShowedCounts = context_.countsShown();
-    std::vector<Fragment> bodies = paginator.take();
+    std::vector<Fragment> bodies = paginator_->take();
+    paginator_.reset();
 
     counts_.pages = static_cast<int>(bodies.size());
     counts_.sectionPages.assign(sections.size(), 0);
     for (const PageInfo& info : infos_) ++counts_.sectionPages[info.section];
-    if (bodyShowedCounts && !(counts_ == shown)) holds_ = false;
+    if (bodyShowedCounts && !(counts_ == *shown_)) holds_ = false;
 
     std::vector<DisplayPage> pages;
     pages.reserve(bodies.size());
@@ -413,9 +450,69 @@ class DocumentLayout {
   const PageCounts* shown_ = nullptr;  // by the run
   PageCounts counts_;
   bool holds_ = true;
+  // Where a run stands between its steps.
+  std::unique_ptr<Paginator> paginator_;
+  Flow flow_;
+  std::size_t section_ = 0;
+  bool sectionOpen_ = false;
+  std::size_t block_ = 0;
+  std::size_t blockEnd_ = 0;
 };
 
+// The counts such fields show are known only once the whole layout is.
+bool showsCounts(const Document& doc) {
+  return doc.pageFields == FieldKind::NumPages || doc.pageFields == FieldKind::SectionPages;
+}
+
 }  // namespace
+
+struct StagedLayout::Run {
+  Run(const Document& doc, FontBook& fonts)
+      : context(doc, fonts), layout(doc, context), early(!showsCounts(doc)) {
+    layout.begin(counts);
+  }
+  LayoutContext context;
+  DocumentLayout layout;
+  PageCounts counts;
+  bool early;  // the first page is final before the last
+};
+
+StagedLayout::StagedLayout(const Document& doc, FontBook& fonts) : run_(std::make_unique<Run>(doc, fonts)) {}
+
+StagedLayout::~StagedLayout() = default;
+
+bool StagedLayout::done() const { return done_; }
+
+bool StagedLayout::step() {
+  if (done_) return false;
+  if (run_->layout.step()) {
+    if (!first_ && run_->early && run_->layout.pagesStarted() > 1) first_ = run_->layout.firstPage();
+    return true;
+  }
+  // The rest as the whole layout does it: later passes where the counts shown changed.
+  pages_ = run_->layout.end();
+  for (int pass = 1; pass < kMaxPasses && !run_->layout.holds(); ++pass) {
+    run_->counts = run_->layout.counts();
+    pages_ = run_->layout.run(run_->counts);
+  }
+  run_.reset();
+  done_ = true;
+  return false;
+}
+
+bool StagedLayout::advanceToPages(std::size_t pages) {
+  while (!done_ && (!first_ || run_->layout.pagesStarted() < pages)) step();
+  return done_;
+}
+
+bool StagedLayout::advanceFor(std::chrono::steady_clock::duration budget) {
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  while (step() && std::chrono::steady_clock::now() < deadline) {
+  }
+  return done_;
+}
+
+std::vector<DisplayPage> StagedLayout::takePages() { return std::move(pages_); }
 
 std::vector<DisplayPage> layoutDocument(const Document& doc, FontBook& fonts) {
   LayoutContext context(doc, fonts);

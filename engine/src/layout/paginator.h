@@ -50,6 +50,8 @@ class Paginator {
   void reframe();
   int columnWidth() const { return columns_[column_].width; }
   std::size_t pageCount() const { return pages_.size(); }
+  // A page's body so far: final once a later page has been started.
+  const Fragment& page(std::size_t index) const { return pages_[index]; }
   bool pageUsed() const { return pageUsed_; }
 
  private:

@@ -248,11 +248,13 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
   std::vector<PdfFace> faces(drawn.size());
   for (std::size_t id = 0; id < drawn.size(); ++id) {
     if (!drawn[id]) continue;
-    const QRawFont& raw = fonts.rawFont(static_cast<int>(id));
-    if (!raw.isValid()) continue;  // drawn nowhere by the painter either
+    // A face measured from its file is that file; any other must be the one Qt loaded.
+    const bool measuredFromFile = fonts.measuredFromFile(static_cast<int>(id));
+    const QRawFont* raw = measuredFromFile ? nullptr : &fonts.rawFont(static_cast<int>(id));
+    if (raw != nullptr && !raw->isValid()) continue;  // drawn nowhere by the painter either
     files[id] = std::make_unique<TrueTypeFile>();
     if (!files[id]->load(fonts.fileName(static_cast<int>(id)), fonts.faceIndex(static_cast<int>(id))) ||
-        !sameFace(*files[id], raw))
+        (raw != nullptr && !sameFace(*files[id], *raw)))
       return std::nullopt;
     faces[id] = facePlan(*files[id]);
   }

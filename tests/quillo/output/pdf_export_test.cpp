@@ -131,7 +131,7 @@ TEST_F(PdfExport, WithoutADialogWritesMerinPdfHereAtOnce) {
   EXPECT_EQ(FilesIn(dir_.Path()), std::vector<fs::path>{dir_ / "merin.pdf"});
 }
 
-TEST_F(PdfExport, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+TEST_F(PdfExport, AFileThatCannotBeWrittenIsAnErrorNamingItAndWhy) {
   fs::create_directory(dir_ / "merin.pdf");  // in the way of the file
   const std::string written = "The PDF file could not be written: ";
   const struct {
@@ -139,8 +139,8 @@ TEST_F(PdfExport, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     std::string description;  // Windows-1250
   } cases[] = {
       {ScriptedDialog::Says((dir_ / "hi\xC3\xA1nyz\xC3\xB3" / "jelent\xC3\xA9s.pdf").string()),
-       written + dir_.Path().string() + "/hi\xE1nyz\xF3/jelent\xE9s.pdf"},
-      {ScriptedDialog::CannotBeShown(), written + "merin.pdf"},
+       written + dir_.Path().string() + "/hi\xE1nyz\xF3/jelent\xE9s.pdf\r\nNo such file or directory"},
+      {ScriptedDialog::CannotBeShown(), written + "merin.pdf\r\nFilename refers to a directory"},
   };
   for (const auto& c : cases) {
     ScriptedDialog dialog(c.answer);

@@ -264,6 +264,75 @@ TEST(PreviewWindow, KeysWorkThroughTheButtonsAndNotPastThem) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST(PreviewWindow, AKeyOfADisabledPageButtonLeavesTheViewWhereItWas) {
+  OpenPreview preview(kThreePages);
+  frmPreview& window = preview.window;
+  ShowAtInnerSize(window, QSize(800, 694));  // zoom 3: the page is higher than the view
+  QApplication::setActiveWindow(&window);
+  QScrollBar& vertical = *Child<QScrollArea>(window, "SSScroll1").verticalScrollBar();
+  ASSERT_GT(vertical.maximum(), 100);
+  const struct {
+    const char* to;  // the page button that gets there
+    Qt::Key key;
+    int page;
+  } cases[] = {{"LastPage", Qt::Key_PageDown, 2},
+               {"LastPage", Qt::Key_End, 2},
+               {"FirstPage", Qt::Key_PageUp, 0},
+               {"FirstPage", Qt::Key_Home, 0}};
+  for (const auto& c : cases) {
+    Click(window, c.to);
+    vertical.setValue(100);
+    // Wherever the focus is: the page view and the slider scroll by these keys themselves.
+    for (QWidget* focus : {static_cast<QWidget*>(&Child<QScrollArea>(window, "SSScroll1")),
+                           static_cast<QWidget*>(&Slider(window))}) {
+      focus->setFocus();
+      QTest::keyClick(focus, c.key);
+      const std::string pressed =
+          QKeySequence(c.key).toString().toStdString() + " on " + focus->objectName().toStdString();
+      EXPECT_EQ(window.CurrentPage(), c.page) << pressed;
+      EXPECT_EQ(vertical.value(), 100) << pressed;
+      EXPECT_EQ(Slider(window).value(), c.page) << pressed;
+    }
+  }
+}
+
+TEST(PreviewWindow, AtTheLeastSizeTheSliderKeepsAUsableWidth) {
+  OpenPreview preview(kThreePages);
+  frmPreview& window = preview.window;
+  ShowAtInnerSize(window, QSize(200, 200));  // snaps back to the least size
+  const QToolBar& toolbar = Child<QToolBar>(window, "tlbPreview");
+  EXPECT_GE(Slider(window).width(), 100);
+  EXPECT_TRUE(Slider(window).isVisible());
+  // Every button is still on the toolbar, none folded away behind an extension menu.
+  for (const char* key : kKeys) {
+    const QRect place = toolbar.actionGeometry(window.Button(key));
+    EXPECT_TRUE(toolbar.rect().contains(place)) << key;
+  }
+  const QRect slider(Slider(window).mapTo(&window, QPoint(0, 0)), Slider(window).size());
+  EXPECT_LE(slider.right(), window.width() - 1);
+}
+
+TEST(PreviewWindow, ALongDocumentShowsItsFirstPageThenItsCount) {
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838 \\f0\\fs24 ";
+  for (int i = 1; i <= 60; ++i) rtf += "Page " + std::to_string(i) + "\\page ";
+  rtf += "Last\\par}";
+  OpenPreview preview(rtf.c_str());
+  frmPreview& window = preview.window;
+  EXPECT_EQ(window.PageCount(), 0);  // laid out as far as the first pages
+  EXPECT_EQ(window.windowTitle(), Title("1"));
+  EXPECT_EQ(ButtonStates(window), "----|+--|+++");
+  EXPECT_FALSE(Slider(window).isEnabled());
+  ShowAtInnerSize(window, QSize(800, 694));
+  for (int i = 0; i < 1000 && window.PageCount() == 0; ++i) test::SettleEvents();
+  EXPECT_EQ(window.PageCount(), 61);
+  EXPECT_EQ(window.windowTitle(), Title("1/61"));
+  EXPECT_EQ(ButtonStates(window).substr(0, 4), "--++");
+  EXPECT_TRUE(Slider(window).isEnabled());
+  EXPECT_EQ(Slider(window).maximum(), 60);
+  Click(window, "LastPage");
+  EXPECT_EQ(window.windowTitle(), Title("61/61"));
+}
+
 void Wheel(QWidget& target, int angle, Qt::KeyboardModifiers modifiers) {
   const QPointF at(50, 50);
   QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
