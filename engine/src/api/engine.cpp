@@ -167,7 +167,7 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 
 bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
   return guardedOutput([&] {
-    static const DisplayPage kBlankA4{11906, 16838, {}};
+    static const DisplayPage kBlankA4{11906, 16838, {}, {}};
     const std::size_t count = std::max<std::size_t>(pages_.size(), 1);
     PagePainter pagePainter(*fonts_, pictures_.get());
     for (std::size_t i = 0; i < count; ++i) {

@@ -69,10 +69,24 @@ struct Fragment {
   }
 };
 
+// A drawing that many pages show alike (a header laid out once), placed at (dx, dy).
+struct SharedFragment {
+  std::shared_ptr<const Fragment> fragment;  // never null
+  float dx = 0, dy = 0;
+};
+
 struct DisplayPage {
   int width = 0;
   int height = 0;
-  Fragment content;
+  Fragment content;  // the page's own drawing
+  std::vector<SharedFragment> shared;
+
+  // Calls f(fragment, dx, dy) for the page's own drawing, then for each shared one.
+  template <typename F>
+  void forEachPart(F&& f) const {
+    f(content, 0.0f, 0.0f);
+    for (const SharedFragment& part : shared) f(*part.fragment, part.dx, part.dy);
+  }
 };
 
 }  // namespace quillo::engine
