@@ -3,9 +3,12 @@
 
   make_heavy_documents.py large-header OUT.rtf    header of ~220 KB text, no fields, 2,000 pages
   make_heavy_documents.py field-header OUT.rtf    header of ~150 KB text with PAGE and NUMPAGES
+                                                  in its first line and every 100th
   make_heavy_documents.py international DIR       a report job: page.tmp, a 200 KB header.tmp
-                                                  (a table, page numbers), footer.tmp, print.txt
-                                                  of 4,000 pages; run "quillo international"
+                                                  (a table, the page number in its first row),
+                                                  footer.tmp, print.txt of 4,000 pages; run
+                                                  "quillo international"
+  Either with --every-line after it: a page number in every line or row of the header.
   make_heavy_documents.py pictures OUT.rtf [N]    N (default 40) different 5000 x 5000 PNGs on
                                                   one page, ~4 MB of RTF
 
@@ -24,12 +27,13 @@ def words(n, seed):
     return " ".join(WORDS[(seed * 7 + i * 3) % len(WORDS)] for i in range(n))
 
 
-def header_text(size, field):
-    """Paragraphs of text to `size` bytes; every one with a page number when `field`."""
+def header_text(size, every):
+    """Paragraphs of text to `size` bytes; the first and every `every`-th with the page number
+    (none when `every` is 0)."""
     parts, total, i = [], 0, 0
     while total < size:
         line = r"\pard\f0\fs16 Fejlec %d " % i + words(10, i)
-        if field:
+        if every and i % every == 0:
             line += r" {\field{\*\fldinst PAGE}{\fldrslt 1}} / {\field{\*\fldinst NUMPAGES}{\fldrslt 1}}"
         line += r"\par" "\n"
         parts.append(line)
@@ -44,15 +48,15 @@ def body(pages):
 
 def large_header(out):
     with open(out, "w", encoding="ascii") as f:
-        f.write(HEAD + "{\\header " + header_text(172_000, False) + "}" + body(800) + "}")
+        f.write(HEAD + "{\\header " + header_text(172_000, 0) + "}" + body(800) + "}")
 
 
-def field_header(out):
+def field_header(out, every):
     with open(out, "w", encoding="ascii") as f:
-        f.write(HEAD + "{\\header " + header_text(104_000, True) + "}" + body(800) + "}")
+        f.write(HEAD + "{\\header " + header_text(104_000, every) + "}" + body(800) + "}")
 
 
-def international(folder):
+def international(folder, every):
     import os
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "page.tmp"), "w", encoding="ascii") as f:
@@ -60,8 +64,9 @@ def international(folder):
     rows, total, i = [], 0, 0
     while total < 200_000:
         row = (r"\trowd\trgaph60\cellx3000\cellx6000\cellx9638"
-               r"\pard\intbl\f0\fs16 Sor %d %s\cell %s\cell Oldal {\field{\*\fldinst PAGE}{\fldrslt 1}}\cell\row"
-               "\n" % (i, words(4, i), words(5, i + 1)))
+               r"\pard\intbl\f0\fs16 Sor %d %s\cell %s\cell %s\cell\row"
+               "\n" % (i, words(4, i), words(5, i + 1),
+                       r"Oldal {\field{\*\fldinst PAGE}{\fldrslt 1}}" if i % every == 0 else "Oldal"))
         rows.append(row)
         total += len(row)
         i += 1
@@ -105,9 +110,9 @@ def main():
     if kind == "large-header":
         large_header(out)
     elif kind == "field-header":
-        field_header(out)
+        field_header(out, 1 if "--every-line" in sys.argv else 100)
     elif kind == "international":
-        international(out)
+        international(out, 1 if "--every-line" in sys.argv else 10**9)
     elif kind == "pictures":
         pictures(out, int(sys.argv[3]) if len(sys.argv) > 3 else 40)
     else:

@@ -22,6 +22,7 @@ struct GlyphRunItem {
   std::vector<uint16_t> glyphs;
   std::vector<float> xs;  // left edge of each glyph
   Rgb color = kBlack;
+  bool operator==(const GlyphRunItem&) const = default;
 };
 
 enum class RuleStyle : uint8_t { Solid, Dotted, Dashed };
@@ -31,11 +32,13 @@ struct RuleItem {
   float width = 0;
   Rgb color = kBlack;
   RuleStyle style = RuleStyle::Solid;
+  bool operator==(const RuleItem&) const = default;
 };
 
 struct FillItem {
   float x = 0, y = 0, width = 0, height = 0;
   Rgb color = kBlack;
+  bool operator==(const FillItem&) const = default;
 };
 
 // A picture drawn into a box; the crop fractions (0 to 1) cut that share off each edge
@@ -44,12 +47,14 @@ struct ImageItem {
   float x = 0, y = 0, width = 0, height = 0;
   std::shared_ptr<const PictureData> picture;  // never null
   float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+  bool operator==(const ImageItem&) const = default;
 };
 
 // An area that leads to `target` (a URI) when clicked in a PDF viewer.
 struct LinkItem {
   float x = 0, y = 0, width = 0, height = 0;
   std::string target;
+  bool operator==(const LinkItem&) const = default;
 };
 
 // A piece of drawing positioned relative to some origin; pages and laid-out boxes.
@@ -67,6 +72,7 @@ struct Fragment {
   bool empty() const {
     return glyphRuns.empty() && rules.empty() && fills.empty() && images.empty() && links.empty();
   }
+  bool operator==(const Fragment&) const = default;
 };
 
 // A drawing that many pages show alike (a header laid out once), placed at (dx, dy).

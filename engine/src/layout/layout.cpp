@@ -109,7 +109,7 @@ struct PageInfo {
   // The parts of the header and footer laid out for this page as its body's height took
   // them, kept for drawing the page unless they showed page counts that have changed since.
   struct Own {
-    std::vector<Box> boxes;
+    std::vector<SharedFragment> parts;  // moved down from the story's top
     bool laid = false;
     bool showedCounts = false;
   };
@@ -122,6 +122,9 @@ struct StoryPiece {
   std::size_t begin = 0, end = 0;
   std::shared_ptr<const Fragment> shared;  // null for a piece laid out for each page
   int height = 0;                          // of a shared piece
+  // Of a piece laid out for each page: the drawing of each of its lines and rows as last
+  // laid out, which the pages that draw it alike share.
+  std::vector<std::shared_ptr<const Fragment>> drawn;
 };
 
 struct LaidStory {
@@ -333,7 +336,8 @@ class DocumentLayout {
   // within `room` twips of their top. It may be laid out while the body is: what it shows
   // is not the body's.
   Fragment layStory(const std::vector<Block>& blocks, std::size_t begin, std::size_t end, int width,
-                    const LayoutContext::PageNumbers& shown, int room, int& height) {
+                    const LayoutContext::PageNumbers& shown, int room, int& height,
+                    std::vector<Box>* lines = nullptr) {
     const LayoutContext::PageNumbers saved = context_.pageNumbers();
     const bool countsShown = context_.countsShown();
     context_.setPageNumbers(shown);
@@ -345,7 +349,17 @@ class DocumentLayout {
       layoutBlock(blocks, b, width, 0, context_, flow, room - laid);
       laid += flowHeight(flow.items, before);
     }
-    Fragment out = stack(flow, height);
+    Fragment out;
+    if (lines) {
+      height = 0;
+      for (FlowItem& item : flow.items) {
+        const int h = item.height();
+        lines->push_back(Box{h, item.row ? item.row->takeDrawing() : std::move(item.box.content)});
+        height += h;
+      }
+    } else {
+      out = stack(flow, height);
+    }
     storyShowedCounts_ = storyShowedCounts_ || context_.countsShown();
     context_.setPageNumbers(saved);
     if (countsShown) {
@@ -365,7 +379,7 @@ class DocumentLayout {
 
   // A header or footer story cut into pieces: the blocks without page-number fields are
   // laid out once for every page they go on, the others for each page.
-  const LaidStory& laid(int story, const PageGeometry& g, bool footer) {
+  LaidStory& laid(int story, const PageGeometry& g, bool footer) {
     const int room = roomFor(g, footer);
     const auto key = std::make_tuple(story, g.width, room);
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
@@ -378,7 +392,7 @@ class DocumentLayout {
         const bool perPage = numbered && hasFields(all.subspan(b, 1));
         std::size_t end = b + 1;
         while (end < all.size() && (numbered && hasFields(all.subspan(end, 1))) == perPage) ++end;
-        StoryPiece piece{b, end, nullptr, 0};
+        StoryPiece piece{b, end, nullptr, 0, {}};
         if (perPage) {
           out.hasFields = true;
         } else if (height < room) {
@@ -397,19 +411,33 @@ class DocumentLayout {
   }
 
   // A story's pieces on a page showing `shown`, as far as they show: the shared ones as
-  // they are, the others laid out for it (into `own`, when given). Returns its height.
+  // they are, the others laid out for it, each line or row shared with the pages before
+  // that drew it alike (into `own`, when given). Returns its height.
   int layPieces(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
-                std::vector<Box>* own) {
-    const LaidStory& cached = laid(story, g, footer);
+                std::vector<SharedFragment>* own) {
+    LaidStory& cached = laid(story, g, footer);
     const int room = roomFor(g, footer);
     long y = 0;
-    for (const StoryPiece& piece : cached.pieces) {
+    std::vector<Box> lines;
+    for (StoryPiece& piece : cached.pieces) {
       if (y >= room) break;
       int h = piece.height;
-      if (!piece.shared) {
-        Fragment content = layStory(*doc_.story(story), piece.begin, piece.end, g.width, shown,
-                                    static_cast<int>(room - y), h);
-        if (own) own->push_back(Box{h, std::move(content)});
+      if (piece.shared) {
+        if (own && !piece.shared->empty())
+          own->push_back(SharedFragment{piece.shared, 0, static_cast<float>(y)});
+      } else {
+        lines.clear();
+        layStory(*doc_.story(story), piece.begin, piece.end, g.width, shown, static_cast<int>(room - y), h,
+                 &lines);
+        if (piece.drawn.size() < lines.size()) piece.drawn.resize(lines.size());
+        long top = y;
+        for (std::size_t i = 0; i < lines.size() && own; ++i) {
+          std::shared_ptr<const Fragment>& drawn = piece.drawn[i];
+          if (!drawn || !(*drawn == lines[i].content))
+            drawn = std::make_shared<const Fragment>(std::move(lines[i].content));
+          if (!drawn->empty()) own->push_back(SharedFragment{drawn, 0, static_cast<float>(top)});
+          top += lines[i].height;
+        }
       }
       y += h;
     }
@@ -421,7 +449,7 @@ class DocumentLayout {
     const LaidStory& cached = laid(story, g, footer);
     if (!cached.hasFields) return cached.height;
     storyShowedCounts_ = false;
-    const int h = layPieces(story, g, footer, shown, &own.boxes);
+    const int h = layPieces(story, g, footer, shown, &own.parts);
     own.laid = true;
     own.showedCounts = storyShowedCounts_;
     return h;
@@ -432,34 +460,24 @@ class DocumentLayout {
   void place(int story, PageInfo& info, const PageGeometry& g, bool footer, DisplayPage& page) {
     const LaidStory& cached = laid(story, g, footer);
     PageInfo::Own& kept = footer ? info.footerOwn : info.headerOwn;
-    std::vector<Box> own;
+    std::vector<SharedFragment> parts;
     int h = cached.height;
     if (cached.hasFields && kept.laid && (!kept.showedCounts || counts_ == *shown_)) {
-      own = std::move(kept.boxes);
+      parts = std::move(kept.parts);
       h = footer ? info.footerHeight : info.headerHeight;
-    } else if (cached.hasFields) {
-      h = layPieces(story, g, footer, numbers(info, counts_), &own);
-      if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
+    } else {
+      const int laidHeight = layPieces(story, g, footer, numbers(info, counts_), &parts);
+      if (cached.hasFields) {
+        h = laidHeight;
+        if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
+      }
     }
     kept = {};
-    const int room = roomFor(g, footer);
-    const auto left = static_cast<float>(g.left);
-    long y = footer ? static_cast<long>(g.footerBottom) - h : g.headerTop;
-    long shown = 0;
-    auto next = own.begin();
-    for (const StoryPiece& piece : cached.pieces) {
-      if (shown >= room) break;
-      if (piece.shared) {
-        if (!piece.shared->empty())
-          page.shared.push_back(SharedFragment{piece.shared, left, static_cast<float>(y)});
-        y += piece.height;
-        shown += piece.height;
-      } else if (next != own.end()) {
-        page.content.append(std::move(next->content), left, static_cast<float>(y));
-        y += next->height;
-        shown += next->height;
-        ++next;
-      }
+    const auto top = static_cast<float>(footer ? static_cast<long>(g.footerBottom) - h : g.headerTop);
+    for (SharedFragment& part : parts) {
+      part.dx = static_cast<float>(g.left);
+      part.dy += top;
+      page.shared.push_back(std::move(part));
     }
   }
 
