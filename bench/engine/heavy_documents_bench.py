@@ -52,11 +52,14 @@ def main():
             cases.append((kind, rtf, [["--pages"], ["--pdf", os.path.join(work, kind + ".pdf")]], 0))
         job = os.path.join(work, "job")
         subprocess.run(make + ["international", job], check=True)
-        # No print service to reach: quillo writes print.rtf and ends without printing.
-        run([quillo, "international"], cwd=job,
-            env_extra={"CUPS_SERVER": os.path.join(work, "no-cups"), "PRINTER": "none"})
-        cases.append(("international", os.path.join(job, "print.rtf"),
-                      [["--pages"], ["--pdf", os.path.join(work, "international.pdf")]], 0))
+        if os.path.exists(quillo):
+            # No print service to reach: quillo writes print.rtf and ends without printing.
+            run([quillo, "international"], cwd=job,
+                env_extra={"CUPS_SERVER": os.path.join(work, "no-cups"), "PRINTER": "none"})
+            cases.append(("international", os.path.join(job, "print.rtf"),
+                          [["--pages"], ["--pdf", os.path.join(work, "international.pdf")]], 0))
+        else:
+            print("international: skipped,", quillo, "is not built")
         pictures = os.path.join(work, "pictures.rtf")
         subprocess.run(make + ["pictures", pictures], check=True)
         cases.append(("pictures", pictures, [["--png", os.path.join(work, "png"), "--dpi", "10"]], PICTURE_CACHE))
