@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
 
+#include "paint/page_painter.h"
 #include "pdf/pdf_images.h"
 #include "quillo_engine/engine.h"
 #include "rtf/picture_reader.h"
@@ -274,8 +276,10 @@ TEST(PictureLayoutTest, DrawnInTableCellsHeadersAndFooters) {
   ASSERT_EQ(laid.pages.size(), 2u);
   EXPECT_EQ(laid.pages[0].content.images.size(), 3u);
   EXPECT_EQ(laid.pages[1].content.images.size(), 2u);
-  const ImageItem& cell = laid.pages[0].content.images[1];
-  EXPECT_GE(cell.x, 4000);  // in the second cell
+  const std::vector<ImageItem>& images = laid.pages[0].content.images;
+  EXPECT_EQ(
+      std::count_if(images.begin(), images.end(), [](const ImageItem& image) { return image.x >= 4000; }),
+      1);  // the one in the second cell
 }
 
 TEST(PictureLimitTest, ALargePictureIsLeftOutWithANoteAndTheTextStays) {
@@ -409,7 +413,14 @@ TEST(PicturePdfTest, LogosOfAWordProcessorsReport) {
   RenderedDocument doc(test::document("{\\header\\tqc\\tx4819\\tqr\\tx9638 " + png + pngAlternative +
                                           "\\tab Club\\tab " + jpeg + "\\par}Results\\par ",
                                       "\\paperw11906\\paperh16838\\margl1134\\margr1134\\headery680"));
-  const std::vector<ImageItem>& images = doc.page(0)->content.images;
+  std::vector<ImageItem> images;  // the header's, which the page shares with any other
+  doc.page(0)->forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (ImageItem image : part.images) {
+      image.x += dx;
+      image.y += dy;
+      images.push_back(image);
+    }
+  });
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[0].width, 1692);  // 3600 twips at 47 %
   EXPECT_EQ(images[0].height, 705);
@@ -468,6 +479,61 @@ TEST(JpegFrameTest, ReadsComponentsAndDepthFromTheFrameHeader) {
     EXPECT_EQ(got->bitsPerComponent, c.frame->bitsPerComponent) << c.name;
     EXPECT_EQ(got->adobe, c.frame->adobe) << c.name;
   }
+}
+
+PictureData pngPicture(const QImage& image) {
+  PictureData picture;
+  picture.bytes = encoded(image, "PNG");
+  picture.pixelWidth = image.width();
+  picture.pixelHeight = image.height();
+  return picture;
+}
+
+// Pictures are decoded at the size a page draws them, never larger than their own, and
+// the images kept stay within the budget: the ones drawn longest ago go first, and one
+// larger than the whole budget is drawn but not kept.
+TEST(PictureCacheTest, DecodesAtTheDrawnSizeAndKeepsNoMoreThanItsBudget) {
+  const std::size_t small = 100 * 50 * 4;
+  DecodedPictures cache(3 * small);
+  const PictureData large = pngPicture(twoColours(400, 200));
+  const QImage shown = cache.image(large, QSize(100, 50));
+  ASSERT_EQ(shown.size(), QSize(100, 50));
+  EXPECT_EQ(shown.pixel(50, 10), kRed);
+  EXPECT_EQ(shown.pixel(50, 40), kBlue);
+  EXPECT_EQ(cache.bytesKept(), small);
+  EXPECT_EQ(cache.image(large, QSize(1000, 1000)).size(), QSize(400, 200));  // over budget: not kept
+  EXPECT_EQ(cache.bytesKept(), small);
+  std::vector<PictureData> others;
+  for (int i = 0; i < 4; ++i) others.push_back(pngPicture(twoColours(200 + i, 100)));
+  for (const PictureData& other : others) {
+    EXPECT_EQ(cache.image(other, QSize(100, 50)).size(), QSize(100, 50));
+    EXPECT_LE(cache.bytesKept(), 3 * small);
+  }
+  EXPECT_EQ(cache.bytesKept(), 3 * small);
+  PictureData broken;
+  broken.bytes = "not a picture";
+  EXPECT_TRUE(cache.image(broken, QSize(10, 10)).isNull());
+}
+
+// A page painted small decodes its picture small: 1500 twips at 1000 pixels for 10000.
+TEST(PictureCacheTest, APagePaintedSmallKeepsItsPictureSmall) {
+  const std::string png = pict("\\pngblip\\picwgoal1500\\pichgoal900", encoded(twoColours(1500, 900), "PNG"));
+  test::Laid laid;
+  test::layOut(test::document("ab" + png + "cd\\par "), laid);
+  ASSERT_EQ(laid.pages.size(), 1u);
+  const ImageItem& item = laid.pages[0].content.images.at(0);
+  DecodedPictures cache;
+  PagePainter painter(laid.fonts, &cache);
+  QImage pixels(1000, 1000, QImage::Format_RGB32);
+  pixels.fill(Qt::white);
+  QPainter qp(&pixels);
+  painter.paint(qp, laid.pages[0], QRectF(0, 0, 1000, 1000));
+  qp.end();
+  EXPECT_GT(cache.bytesKept(), 0u);
+  EXPECT_LE(cache.bytesKept(), std::size_t{151} * 91 * 4);  // not 1500 x 900
+  const int left = static_cast<int>(item.x / 10), top = static_cast<int>(item.y / 10);
+  EXPECT_EQ(pixels.pixel(left + 75, top + 20), kRed);
+  EXPECT_EQ(pixels.pixel(left + 75, top + 70), kBlue);
 }
 
 }  // namespace

@@ -66,19 +66,72 @@ TEST(PageFieldTest, EveryPageShowsItsOwnNumberAndThePageCount) {
   }
 }
 
-// A header with page numbers is laid out for every page, which costs pages times its size:
-// one holding more text than any real header (16 KiB) is laid out once, showing the first
-// page's number everywhere, so that a huge header cannot make a text take for ever.
-TEST(PageFieldTest, AHugeHeaderIsLaidOutOnce) {
+// A header with page numbers shows each page's own, however much text it holds.
+TEST(PageFieldTest, AHugeHeaderShowsEachPagesNumber) {
   const auto firstLine = [](Laid& laid, int page) { return drawnLines(laid, page).at(0).text.substr(0, 8); };
   std::string filler;
   while (filler.size() <= 16384) filler += " header text";
   Laid laid;
   test::layOut(document("{\\header\\pard\\fs2 N\\chpgn" + filler + "\\par}" + pages(3)), laid);
   ASSERT_EQ(laid.pages.size(), 3u);
-  for (int page = 0; page < 3; ++page) EXPECT_EQ(firstLine(laid, page), "N1header") << page;
-  test::layOut(document("{\\header\\pard N\\chpgn header\\par}" + pages(3)), laid);
-  EXPECT_EQ(firstLine(laid, 2), "N3header");  // a header of a real size shows each page's number
+  for (int page = 0; page < 3; ++page)
+    EXPECT_EQ(firstLine(laid, page), "N" + std::to_string(page + 1) + "header") << page;
+}
+
+// The lowest baseline a page draws, over its own drawing and the parts it shares.
+float lowestBaseline(const DisplayPage& page) {
+  float lowest = 0;
+  page.forEachPart([&](const Fragment& part, float, float dy) {
+    for (const GlyphRunItem& run : part.glyphRuns) lowest = std::max(lowest, run.y + dy);
+  });
+  return lowest;
+}
+
+// A header costs what the pages show of it: the paragraphs without page numbers are laid
+// out once and shared by every page, those with them for each page, and nothing that would
+// stand below the paper (a header of 600 lines on a page of 40) is laid out at all.
+TEST(PageFieldTest, AHeaderIsLaidOutOnceForAllPagesAndOnlyAsFarAsItShows) {
+  std::string lines;
+  for (int i = 0; i < 600; ++i) lines += "\\pard line " + std::to_string(i) + "\\par";
+  for (const bool numbered : {false, true}) {
+    SCOPED_TRACE(numbered ? "with page numbers" : "without");
+    const std::string first = numbered ? "\\pard N\\chpgn\\par" : "\\pard N\\par";
+    const Document doc =
+        readRtf(document("{\\header" + first + lines + "\\pard last \\chpgn\\par}" + pages(3)));
+    FontBook fonts;
+    const std::vector<DisplayPage> laid = layoutDocument(doc, fonts);
+    ASSERT_EQ(laid.size(), 3u);
+    for (const DisplayPage& page : laid) {
+      // The 600 lines: one drawing, on every page.
+      ASSERT_FALSE(page.shared.empty());
+      EXPECT_EQ(page.shared.back().fragment, laid[0].shared.back().fragment);
+      // Below the paper by no more than a line and the part with the page number above
+      EXPECT_LE(lowestBaseline(page), 10000 + 2 * 230);
+    }
+    Laid flat;
+    test::layOut(document("{\\header" + first + lines + "}" + pages(3)), flat);
+    for (int page = 0; page < 3; ++page) {
+      EXPECT_EQ(drawnLines(flat, page).at(0).text, numbered ? "N" + std::to_string(page + 1) : "N") << page;
+      EXPECT_EQ(drawnLines(flat, page).at(1).text, "line 0") << page;
+    }
+  }
+}
+
+// Of a table with a page number in one row, every page keeps only that row of its own:
+// the other rows are drawn alike and shared.
+TEST(PageFieldTest, OnlyWhatShowsThePageNumberIsKeptForEachPage) {
+  const Document doc =
+      readRtf(document("{\\header\\trowd\\cellx3000\\intbl N\\chpgn\\cell\\row"
+                       "\\trowd\\cellx3000\\intbl same\\cell\\row\\pard\\par}" +
+                       pages(3)));
+  FontBook fonts;
+  const std::vector<DisplayPage> laid = layoutDocument(doc, fonts);
+  ASSERT_EQ(laid.size(), 3u);
+  for (const DisplayPage& page : laid) ASSERT_EQ(page.shared.size(), 2u);  // the two rows
+  EXPECT_NE(laid[0].shared[0].fragment, laid[1].shared[0].fragment);
+  EXPECT_NE(laid[1].shared[0].fragment, laid[2].shared[0].fragment);
+  EXPECT_EQ(laid[0].shared[1].fragment, laid[1].shared[1].fragment);
+  EXPECT_EQ(laid[1].shared[1].fragment, laid[2].shared[1].fragment);
 }
 
 // NUMPAGES in the body is known only once the body is laid out: it is laid out again.

@@ -203,7 +203,7 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 
 bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
   return guardedOutput([&] {
-    static const DisplayPage kBlankA4{11906, 16838, {}};
+    static const DisplayPage kBlankA4{11906, 16838, {}, {}};
     const std::vector<DisplayPage>& all = pages();
     const std::size_t count = std::max<std::size_t>(all.size(), 1);
     PagePainter pagePainter(*fonts_, pictures_.get());

@@ -247,11 +247,16 @@ const ParaFrame* frameOf(std::span<const Block> blocks, std::size_t i) {
 
 }  // namespace
 
-std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, LayoutContext& context) {
+std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, LayoutContext& context,
+                                   int room) {
   std::vector<RowLayout> rows;
   rows.reserve(table.rows.size());
-  for (std::size_t i = 0; i < table.rows.size(); ++i)
+  // Rows only grow below (borders, merges), so the heights summed here never pass the real ones.
+  long top = 0;
+  for (std::size_t i = 0; i < table.rows.size() && top < room; ++i) {
     rows.push_back(layoutRow(table.rows[i], width, depth, {i == 0, i + 1 == table.rows.size()}, context));
+    top += rows.back().height();
+  }
   // Where two borders meet, the thicker one is drawn: the later cell, which draws over
   // the earlier one, takes it over.
   const auto thicker = [](const Border& earlier, Border& later) {
@@ -308,7 +313,7 @@ void layoutBlocks(std::span<const Block> blocks, int width, int depth, LayoutCon
 }
 
 void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int depth, LayoutContext& context,
-                 Flow& out) {
+                 Flow& out, int room) {
   const Block& block = blocks[b];
   if (block.paragraph) {
     if (block.paragraph->format.frame) {
@@ -321,7 +326,7 @@ void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int de
   }
   if (!block.table) return;
   if (depth > kMaxTableNesting + 1) return;  // the reader never nests deeper
-  std::vector<RowLayout> rows = layoutTable(*block.table, width, depth, context);
+  std::vector<RowLayout> rows = layoutTable(*block.table, width, depth, context, room);
   const std::shared_ptr<const Box> heading = depth == 0 ? headingOf(rows, *block.table) : nullptr;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     RowLayout& row = rows[r];

@@ -1,6 +1,7 @@
 // Laying out a sequence of paragraphs and tables into a vertical flow.
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -14,11 +15,14 @@ namespace quillo::engine {
 void layoutBlocks(std::span<const Block> blocks, int width, int depth, LayoutContext& context, Flow& out);
 
 // The same for one of them, blocks[index]: its neighbours decide whether a framed paragraph
-// shares their box.
+// shares their box. Rows of a table that would start `room` twips or more below its top
+// are left out (nothing shows them).
 void layoutBlock(std::span<const Block> blocks, std::size_t index, int width, int depth,
-                 LayoutContext& context, Flow& out);
+                 LayoutContext& context, Flow& out, int room = std::numeric_limits<int>::max());
 
-// The rows of a table laid out in a column `width` twips wide; x from the column's left.
-std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, LayoutContext& context);
+// The rows of a table laid out in a column `width` twips wide; x from the column's left;
+// those that would start `room` twips or more below its top left out.
+std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, LayoutContext& context,
+                                   int room = std::numeric_limits<int>::max());
 
 }  // namespace quillo::engine

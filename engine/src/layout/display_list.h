@@ -27,6 +27,7 @@ struct GlyphRunItem {
   float clipTop = 0;
   float clipBottom = 0;
   bool clipped() const { return clipBottom > clipTop; }
+  bool operator==(const GlyphRunItem&) const = default;
 };
 
 enum class RuleStyle : uint8_t { Solid, Dotted, Dashed };
@@ -36,11 +37,13 @@ struct RuleItem {
   float width = 0;
   Rgb color = kBlack;
   RuleStyle style = RuleStyle::Solid;
+  bool operator==(const RuleItem&) const = default;
 };
 
 struct FillItem {
   float x = 0, y = 0, width = 0, height = 0;
   Rgb color = kBlack;
+  bool operator==(const FillItem&) const = default;
 };
 
 // A picture drawn into a box; the crop fractions (0 to 1) cut that share off each edge
@@ -49,12 +52,14 @@ struct ImageItem {
   float x = 0, y = 0, width = 0, height = 0;
   std::shared_ptr<const PictureData> picture;  // never null
   float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+  bool operator==(const ImageItem&) const = default;
 };
 
 // An area that leads to `target` (a URI) when clicked in a PDF viewer.
 struct LinkItem {
   float x = 0, y = 0, width = 0, height = 0;
   std::string target;
+  bool operator==(const LinkItem&) const = default;
 };
 
 // A piece of drawing positioned relative to some origin; pages and laid-out boxes.
@@ -72,12 +77,27 @@ struct Fragment {
   bool empty() const {
     return glyphRuns.empty() && rules.empty() && fills.empty() && images.empty() && links.empty();
   }
+  bool operator==(const Fragment&) const = default;
+};
+
+// A drawing that many pages show alike (a header laid out once), placed at (dx, dy).
+struct SharedFragment {
+  std::shared_ptr<const Fragment> fragment;  // never null
+  float dx = 0, dy = 0;
 };
 
 struct DisplayPage {
   int width = 0;
   int height = 0;
-  Fragment content;
+  Fragment content;  // the page's own drawing
+  std::vector<SharedFragment> shared;
+
+  // Calls f(fragment, dx, dy) for the page's own drawing, then for each shared one.
+  template <typename F>
+  void forEachPart(F&& f) const {
+    f(content, 0.0f, 0.0f);
+    for (const SharedFragment& part : shared) f(*part.fragment, part.dx, part.dy);
+  }
 };
 
 }  // namespace quillo::engine

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "layout/block_layout.h"
@@ -61,6 +63,12 @@ void reserveFor(Fragment& out, std::initializer_list<const Fragment*> parts) {
   out.rules.reserve(rules);
 }
 
+int flowHeight(const std::deque<FlowItem>& items, std::size_t from) {
+  long height = 0;
+  for (std::size_t i = from; i < items.size(); ++i) height += items[i].height();
+  return static_cast<int>(std::min<long>(height, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 PageGeometry pageGeometry(const PageSetup& page) {
@@ -99,15 +107,34 @@ struct PageInfo {
   int footer = -1;
   int headerHeight = 0;  // as the body's height took them
   int footerHeight = 0;
+  // The parts of the header and footer laid out for this page as its body's height took
+  // them, kept for drawing the page unless they showed page counts that have changed since.
+  struct Own {
+    std::vector<SharedFragment> parts;  // moved down from the story's top
+    bool laid = false;
+    bool showedCounts = false;
+  };
+  Own headerOwn, footerOwn;
+};
+
+// Consecutive blocks of a header or footer story: laid out once and shared by every page
+// when they show no page number, else laid out for each page.
+struct StoryPiece {
+  std::size_t begin = 0, end = 0;
+  std::shared_ptr<const Fragment> shared;  // null for a piece laid out for each page
+  int height = 0;                          // of a shared piece
+  // Of a piece laid out for each page: the drawing of each of its lines and rows as last
+  // laid out, which the pages that draw it alike share.
+  std::vector<std::shared_ptr<const Fragment>> drawn;
 };
 
 struct LaidStory {
-  Fragment content;
-  int height = 0;
+  std::vector<StoryPiece> pieces;
+  int height = 0;  // of a story without fields
   bool hasFields = false;
 };
 
-bool hasFields(const std::vector<Block>& blocks) {
+bool hasFields(std::span<const Block> blocks) {
   for (const Block& block : blocks) {
     if (block.paragraph) {
       for (const Run& run : block.paragraph->runs)
@@ -119,29 +146,6 @@ bool hasFields(const std::vector<Block>& blocks) {
     }
   }
   return false;
-}
-
-// A header or footer with page numbers is laid out for every page: one that holds more
-// text than this (a real one holds a few lines) is laid out once instead, so that a text
-// made of a huge header cannot make the work grow with pages times header.
-constexpr std::size_t kMaxPerPageStory = 16384;  // bytes of text
-
-// The bytes of text in `blocks`, counted up to `limit`.
-std::size_t storyText(const std::vector<Block>& blocks, std::size_t limit) {
-  std::size_t total = 0;
-  for (const Block& block : blocks) {
-    if (total > limit) break;
-    if (block.paragraph) {
-      for (const Run& run : block.paragraph->runs) total += run.text.size() + 1;
-    } else if (block.table) {
-      for (const Row& row : block.table->rows)
-        for (const Cell& cell : row.cells) {
-          total += 1 + storyText(cell.blocks, limit - std::min(limit, total));
-          if (total > limit) return total;
-        }
-    }
-  }
-  return total;
 }
 
 bool sameGeometry(const PageGeometry& a, const PageGeometry& b) {
@@ -351,8 +355,8 @@ class DocumentLayout {
     };
     info.header = story(StoryKind::Header, StoryKind::HeaderLeft, StoryKind::HeaderFirst);
     info.footer = story(StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst);
-    info.headerHeight = height(info.header, g.width, numbers(info, *shown_));
-    info.footerHeight = height(info.footer, g.width, numbers(info, *shown_));
+    info.headerHeight = height(info.header, g, false, numbers(info, *shown_), info.headerOwn);
+    info.footerHeight = height(info.footer, g, true, numbers(info, *shown_), info.footerOwn);
     // A tall header or footer pushes the body, but never below a minimal body height;
     // without one the body keeps its margin.
     int bodyTop = shows(info.header) ? std::max(g.bodyTop, g.headerTop + info.headerHeight) : g.bodyTop;
@@ -363,35 +367,84 @@ class DocumentLayout {
       bodyBottom = g.bodyBottom;
     }
     info.bodyTop = bodyTop;
-    infos_.push_back(info);
+    infos_.push_back(std::move(info));
     return bodyBottom - bodyTop;
   }
 
-  // A header or footer story showing `shown`. It may be laid out while the body is: what
-  // it shows is not the body's.
-  Fragment layStory(const std::vector<Block>& blocks, int width, const LayoutContext::PageNumbers& shown,
-                    int& height) {
+  // Blocks [begin, end) of a header or footer story showing `shown`, as far as they start
+  // within `room` twips of their top. It may be laid out while the body is: what it shows
+  // is not the body's.
+  Fragment layStory(const std::vector<Block>& blocks, std::size_t begin, std::size_t end, int width,
+                    const LayoutContext::PageNumbers& shown, int room, int& height,
+                    std::vector<Box>* lines = nullptr) {
     const LayoutContext::PageNumbers saved = context_.pageNumbers();
     const bool countsShown = context_.countsShown();
     context_.setPageNumbers(shown);
+    context_.resetCountsShown();
     Flow flow;
-    layoutBlocks(blocks, width, 0, context_, flow);
-    Fragment out = stack(flow, height);
+    int laid = 0;
+    for (std::size_t b = begin; b < end && laid < room; ++b) {
+      const std::size_t before = flow.items.size();
+      layoutBlock(blocks, b, width, 0, context_, flow, room - laid);
+      laid += flowHeight(flow.items, before);
+    }
+    Fragment out;
+    if (lines) {
+      height = 0;
+      for (FlowItem& item : flow.items) {
+        const int h = item.height();
+        lines->push_back(Box{h, item.row ? item.row->takeDrawing() : std::move(item.box.content)});
+        height += h;
+      }
+    } else {
+      out = stack(flow, height);
+    }
+    storyShowedCounts_ = storyShowedCounts_ || context_.countsShown();
     context_.setPageNumbers(saved);
-    if (!countsShown) context_.resetCountsShown();
+    if (countsShown) {
+      context_.noteCountsShown();
+    } else {
+      context_.resetCountsShown();
+    }
     return out;
   }
 
-  // A header or footer story laid out once, for every page it goes on unless it has
-  // page-number fields.
-  const LaidStory& laid(int story, int width) {
-    const auto key = std::make_pair(story, width);
+  // How far down from its top a story can show on the paper: a header taller than the
+  // page is laid out no further (it pushes the body off all the same). A footer grows up
+  // from its bottom edge, so all of it is laid out.
+  static int roomFor(const PageGeometry& g, bool footer) {
+    return footer ? std::numeric_limits<int>::max() : g.paperHeight - g.headerTop;
+  }
+
+  // A header or footer story cut into pieces: the blocks without page-number fields are
+  // laid out once for every page they go on, the others for each page.
+  LaidStory& laid(int story, const PageGeometry& g, bool footer) {
+    const int room = roomFor(g, footer);
+    const auto key = std::make_tuple(story, g.width, room);
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
     LaidStory out;
     if (const std::vector<Block>* blocks = doc_.story(story)) {
-      out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks) &&
-                      storyText(*blocks, kMaxPerPageStory) <= kMaxPerPageStory;
-      out.content = layStory(*blocks, width, {}, out.height);
+      const std::span<const Block> all(*blocks);
+      const bool numbered = doc_.pageFields != FieldKind::None;
+      long height = 0;
+      for (std::size_t b = 0; b < all.size();) {
+        const bool perPage = numbered && hasFields(all.subspan(b, 1));
+        std::size_t end = b + 1;
+        while (end < all.size() && (numbered && hasFields(all.subspan(end, 1))) == perPage) ++end;
+        StoryPiece piece{b, end, nullptr, 0, {}};
+        if (perPage) {
+          out.hasFields = true;
+        } else if (height < room) {
+          piece.shared =
+              std::make_shared<const Fragment>(layStory(*blocks, b, end, g.width, {}, room, piece.height));
+          height += piece.height;
+        } else {  // below all that any page shows
+          piece.shared = std::make_shared<const Fragment>();
+        }
+        out.pieces.push_back(std::move(piece));
+        b = end;
+      }
+      out.height = static_cast<int>(std::min<long>(height, std::numeric_limits<int>::max()));
     }
     return stories_.emplace(key, std::move(out)).first->second;
   }
@@ -401,41 +454,86 @@ class DocumentLayout {
     return blocks != nullptr && !blocks->empty();
   }
 
-  int height(int story, int width, const LayoutContext::PageNumbers& shown) {
-    const LaidStory& cached = laid(story, width);
+  // A story's pieces on a page showing `shown`, as far as they show: the shared ones as
+  // they are, the others laid out for it, each line or row shared with the pages before
+  // that drew it alike (into `own`, when given). Returns its height.
+  int layPieces(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
+                std::vector<SharedFragment>* own) {
+    LaidStory& cached = laid(story, g, footer);
+    const int room = roomFor(g, footer);
+    long y = 0;
+    std::vector<Box> lines;
+    for (StoryPiece& piece : cached.pieces) {
+      if (y >= room) break;
+      int h = piece.height;
+      if (piece.shared) {
+        if (own && !piece.shared->empty())
+          own->push_back(SharedFragment{piece.shared, 0, static_cast<float>(y)});
+      } else {
+        lines.clear();
+        layStory(*doc_.story(story), piece.begin, piece.end, g.width, shown, static_cast<int>(room - y), h,
+                 &lines);
+        if (piece.drawn.size() < lines.size()) piece.drawn.resize(lines.size());
+        long top = y;
+        for (std::size_t i = 0; i < lines.size() && own; ++i) {
+          std::shared_ptr<const Fragment>& drawn = piece.drawn[i];
+          if (!drawn || !(*drawn == lines[i].content))
+            drawn = std::make_shared<const Fragment>(std::move(lines[i].content));
+          if (!drawn->empty()) own->push_back(SharedFragment{drawn, 0, static_cast<float>(top)});
+          top += lines[i].height;
+        }
+      }
+      y += h;
+    }
+    return static_cast<int>(std::min<long>(y, std::numeric_limits<int>::max()));
+  }
+
+  int height(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
+             PageInfo::Own& own) {
+    const LaidStory& cached = laid(story, g, footer);
     if (!cached.hasFields) return cached.height;
-    int h = 0;
-    layStory(*doc_.story(story), width, shown, h);
+    storyShowedCounts_ = false;
+    const int h = layPieces(story, g, footer, shown, &own.parts);
+    own.laid = true;
+    own.showedCounts = storyShowedCounts_;
     return h;
   }
 
   // A story placed on a page: its number fields show that page's numbers and the
   // counts this layout ends with.
-  void place(int story, const PageInfo& info, const PageGeometry& g, bool footer, Fragment& out) {
-    const LaidStory& cached = laid(story, g.width);
-    const auto left = static_cast<float>(g.left);
-    if (!cached.hasFields) {
-      out.append(cached.content, left,
-                 static_cast<float>(footer ? g.footerBottom - cached.height : g.headerTop));
-      return;
+  void place(int story, PageInfo& info, const PageGeometry& g, bool footer, DisplayPage& page) {
+    const LaidStory& cached = laid(story, g, footer);
+    PageInfo::Own& kept = footer ? info.footerOwn : info.headerOwn;
+    std::vector<SharedFragment> parts;
+    int h = cached.height;
+    if (cached.hasFields && kept.laid && (!kept.showedCounts || counts_ == *shown_)) {
+      parts = std::move(kept.parts);
+      h = footer ? info.footerHeight : info.headerHeight;
+    } else {
+      const int laidHeight = layPieces(story, g, footer, numbers(info, counts_), &parts);
+      if (cached.hasFields) {
+        h = laidHeight;
+        if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
+      }
     }
-    int h = 0;
-    Fragment content = layStory(*doc_.story(story), g.width, numbers(info, counts_), h);
-    if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
-    out.append(std::move(content), left, static_cast<float>(footer ? g.footerBottom - h : g.headerTop));
+    kept = {};
+    const auto top = static_cast<float>(footer ? static_cast<long>(g.footerBottom) - h : g.headerTop);
+    for (SharedFragment& part : parts) {
+      part.dx = static_cast<float>(g.left);
+      part.dy += top;
+      page.shared.push_back(std::move(part));
+    }
   }
 
-  DisplayPage compose(const PageInfo& info, Fragment& body) {
+  DisplayPage compose(PageInfo& info, Fragment& body) {
     const PageGeometry& g = geometry_[info.section];
     DisplayPage page;
     page.width = g.paperWidth;
     page.height = g.paperHeight;
-    const Fragment& header = laid(info.header, g.width).content;
-    const Fragment& footer = laid(info.footer, g.width).content;
-    reserveFor(page.content, {&header, &body, &footer});
-    place(info.header, info, g, false, page.content);
+    reserveFor(page.content, {&body});
+    place(info.header, info, g, false, page);
     page.content.append(std::move(body), static_cast<float>(g.left), static_cast<float>(info.bodyTop));
-    place(info.footer, info, g, true, page.content);
+    place(info.footer, info, g, true, page);
     return page;
   }
 
@@ -443,7 +541,7 @@ class DocumentLayout {
   LayoutContext& context_;
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
-  std::map<std::pair<int, int>, LaidStory> stories_;
+  std::map<std::tuple<int, int, int>, LaidStory> stories_;  // by story, width and room
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already
@@ -457,6 +555,7 @@ class DocumentLayout {
   bool sectionOpen_ = false;
   std::size_t block_ = 0;
   std::size_t blockEnd_ = 0;
+  bool storyShowedCounts_ = false;  // by the header or footer parts laid out since it was cleared
 };
 
 // The counts such fields show are known only once the whole layout is.

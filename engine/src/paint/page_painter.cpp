@@ -1,6 +1,8 @@
 #include "paint/page_painter.h"
 
+#include <QBuffer>
 #include <QGlyphRun>
+#include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -72,23 +74,58 @@ Qt::PenStyle penStyle(RuleStyle style) {
 
 }  // namespace
 
-QImage DecodedPictures::image(const PictureData& picture) {
+QImage DecodedPictures::image(const PictureData& picture, QSize size) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (const auto it = images_.find(&picture); it != images_.end()) return it->second;
-  QImage decoded =
-      QImage::fromData(QByteArrayView(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
-  return images_.emplace(&picture, std::move(decoded)).first->second;
+  if (picture.pixelWidth > 0 && picture.pixelHeight > 0)
+    size = size.boundedTo(QSize(picture.pixelWidth, picture.pixelHeight));
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->picture != &picture || it->size != size) continue;
+    kept_.splice(kept_.begin(), kept_, it);
+    return it->image;
+  }
+  QByteArray data =
+      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  // Decoders that can, decode straight to the smaller size without the whole image.
+  const QSize own = reader.size();
+  if (own.isValid() && size.isValid() && !size.isEmpty() &&
+      (size.width() < own.width() || size.height() < own.height()))
+    reader.setScaledSize(size.boundedTo(own));
+  QImage image = reader.read();
+  const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
+  if (image.isNull() || bytes > budget_) return image;
+  while (!kept_.empty() && bytes_ + bytes > budget_) {
+    bytes_ -= static_cast<std::size_t>(kept_.back().image.sizeInBytes());
+    kept_.pop_back();
+  }
+  kept_.push_front(Kept{&picture, size, image});
+  bytes_ += bytes;
+  return image;
 }
 
-// The part of the image the crop leaves, scaled into the item's box.
+std::size_t DecodedPictures::bytesKept() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return bytes_;
+}
+
+// The part of the image the crop leaves, scaled into the item's box; the image decoded
+// at the size the device shows the whole of it.
 void PagePainter::drawImage(QPainter& painter, const ImageItem& item) {
-  const QImage image = pictures_.image(*item.picture);
-  if (image.isNull() || item.width <= 0 || item.height <= 0) return;
+  if (item.width <= 0 || item.height <= 0) return;
+  const double shownX = 1.0 - item.cropLeft - item.cropRight, shownY = 1.0 - item.cropTop - item.cropBottom;
+  if (!(shownX > 0) || !(shownY > 0)) return;
+  const QRectF box(item.x, item.y, item.width, item.height);
+  const QSizeF device = painter.deviceTransform().mapRect(box).size();
+  const QSize wanted(static_cast<int>(std::min(1e6, std::ceil(device.width() / shownX))),
+                     static_cast<int>(std::min(1e6, std::ceil(device.height() / shownY))));
+  const QImage image = pictures_.image(*item.picture, wanted.expandedTo(QSize(1, 1)));
+  if (image.isNull()) return;
   const double w = image.width(), h = image.height();
-  const QRectF source(item.cropLeft * w, item.cropTop * h, (1.0 - item.cropLeft - item.cropRight) * w,
-                      (1.0 - item.cropTop - item.cropBottom) * h);
+  const QRectF source(item.cropLeft * w, item.cropTop * h, shownX * w, shownY * h);
   if (source.isEmpty()) return;
-  painter.drawImage(QRectF(item.x, item.y, item.width, item.height), image, source);
+  painter.drawImage(box, image, source);
 }
 
 const QRawFont& PagePainter::sized(int face, float size) {
@@ -107,34 +144,41 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  for (const FillItem& fill : page.content.fills)
-    painter.fillRect(QRectF(fill.x, fill.y, fill.width, fill.height), colorOf(fill.color));
-  if (!page.content.images.empty()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (const ImageItem& item : page.content.images)
+  // Each kind of item of all the page's parts in turn, so that a shared header is drawn
+  // in the same order as one of the page's own.
+  page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (const FillItem& fill : part.fills)
+      painter.fillRect(QRectF(fill.x + dx, fill.y + dy, fill.width, fill.height), colorOf(fill.color));
+  });
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (ImageItem item : part.images) {
+      item.x += dx;
+      item.y += dy;
       if (item.picture) drawImage(painter, item);
-  }
+    }
+  });
   // Rules on a raster device: filled pixel rectangles, in one pass in device pixels.
-  std::vector<const RuleItem*> vectorRules;
-  vectorRules.reserve(page.content.rules.size());
-  if (paintsPixels(painter)) {
-    // Device pixels, a high-density screen's included; a filled rectangle mapped back from
-    // them covers exactly those pixels when not antialiased.
-    const QTransform toDevice = painter.deviceTransform();
-    const QTransform fromDevice = toDevice.inverted();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const RuleItem& rule : page.content.rules) {
-      const QRect pixels = rule.style == RuleStyle::Solid ? pixelRect(rule, toDevice) : QRect();
-      if (!pixels.isEmpty()) {
-        painter.fillRect(fromDevice.mapRect(QRectF(pixels)), colorOf(rule.color));
+  std::vector<RuleItem> vectorRules;
+  const bool pixels = paintsPixels(painter);
+  // Device pixels, a high-density screen's included; a filled rectangle mapped back from
+  // them covers exactly those pixels when not antialiased.
+  const QTransform toDevice = painter.deviceTransform();
+  const QTransform fromDevice = toDevice.inverted();
+  if (pixels) painter.setRenderHint(QPainter::Antialiasing, false);
+  page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (const RuleItem& item : part.rules) {
+      const RuleItem rule{item.x1 + dx, item.y1 + dy, item.x2 + dx, item.y2 + dy,
+                          item.width,   item.color,   item.style};
+      const QRect covered = pixels && rule.style == RuleStyle::Solid ? pixelRect(rule, toDevice) : QRect();
+      if (!covered.isEmpty()) {
+        painter.fillRect(fromDevice.mapRect(QRectF(covered)), colorOf(rule.color));
       } else {
-        vectorRules.push_back(&rule);
+        vectorRules.push_back(rule);
       }
     }
-    painter.setRenderHint(QPainter::Antialiasing, true);
-  } else {
-    for (const RuleItem& rule : page.content.rules) vectorRules.push_back(&rule);
-  }
+  });
+  painter.setRenderHint(QPainter::Antialiasing, true);
   // Pens and glyph runs in page coordinates, set as seldom as possible: every change of
   // state is work for a vector device such as a printer or a PDF writer.
   QPen pen(Qt::black);
@@ -142,51 +186,53 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   float penWidth = -1;
   Rgb penColor = kBlack;
   RuleStyle penDash = RuleStyle::Solid;
-  for (const RuleItem* rule : vectorRules) {
-    if (rule->width != penWidth || rule->color != penColor || rule->style != penDash) {
-      penWidth = rule->width;
-      penColor = rule->color;
-      penDash = rule->style;
+  for (const RuleItem& rule : vectorRules) {
+    if (rule.width != penWidth || rule.color != penColor || rule.style != penDash) {
+      penWidth = rule.width;
+      penColor = rule.color;
+      penDash = rule.style;
       pen.setWidthF(static_cast<qreal>(penWidth));
       pen.setColor(colorOf(penColor));
       pen.setStyle(penStyle(penDash));
       pen.setCapStyle(penDash == RuleStyle::Solid ? Qt::SquareCap : Qt::FlatCap);
       painter.setPen(pen);
     }
-    painter.drawLine(QPointF(rule->x1, rule->y1), QPointF(rule->x2, rule->y2));
+    painter.drawLine(QPointF(rule.x1, rule.y1), QPointF(rule.x2, rule.y2));
   }
   Rgb textColor = kBlack;
   painter.setPen(Qt::black);
   QList<quint32> glyphs;
   QList<QPointF> positions;
-  for (const GlyphRunItem& item : page.content.glyphRuns) {
-    if (item.glyphs.empty() || item.size <= 0) continue;
-    const QRawFont& raw = sized(item.face, item.size);
-    if (!raw.isValid()) continue;
-    glyphs.resize(static_cast<qsizetype>(item.glyphs.size()));
-    positions.resize(static_cast<qsizetype>(item.glyphs.size()));
-    for (std::size_t i = 0; i < item.glyphs.size(); ++i) {
-      glyphs[static_cast<qsizetype>(i)] = item.glyphs[i];
-      positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i], item.y);
+  page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (const GlyphRunItem& item : part.glyphRuns) {
+      if (item.glyphs.empty() || item.size <= 0) continue;
+      const QRawFont& raw = sized(item.face, item.size);
+      if (!raw.isValid()) continue;
+      glyphs.resize(static_cast<qsizetype>(item.glyphs.size()));
+      positions.resize(static_cast<qsizetype>(item.glyphs.size()));
+      for (std::size_t i = 0; i < item.glyphs.size(); ++i) {
+        glyphs[static_cast<qsizetype>(i)] = item.glyphs[i];
+        positions[static_cast<qsizetype>(i)] = QPointF(item.xs[i], item.y);
+      }
+      if (item.color != textColor) {
+        textColor = item.color;
+        painter.setPen(colorOf(textColor));
+      }
+      QGlyphRun run;
+      run.setRawFont(raw);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      if (!item.clipped()) {
+        painter.drawGlyphRun(QPointF(dx, dy), run);
+        continue;
+      }
+      painter.save();
+      painter.setClipRect(QRectF(0, item.clipTop + dy, page.width, item.clipBottom - item.clipTop),
+                          painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+      painter.drawGlyphRun(QPointF(dx, dy), run);
+      painter.restore();
     }
-    if (item.color != textColor) {
-      textColor = item.color;
-      painter.setPen(colorOf(textColor));
-    }
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    if (!item.clipped()) {
-      painter.drawGlyphRun(QPointF(0, 0), run);
-      continue;
-    }
-    painter.save();
-    painter.setClipRect(QRectF(0, item.clipTop, page.width, item.clipBottom - item.clipTop),
-                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.restore();
-  }
+  });
 }
 
 }  // namespace quillo::engine

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRawFont>
 #include <QRectF>
+#include <cstddef>
+#include <list>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -15,15 +17,31 @@ class QPainter;
 
 namespace quillo::engine {
 
-// Pictures decoded once and kept for every later painting of them.
+// Pictures decoded when a page draws them, at the size it draws them, kept for later
+// paintings up to a budget of bytes: the ones drawn longest ago go first. A document of
+// many large pictures so holds a few at screen or printer size, never all at full size.
 class DecodedPictures {
  public:
-  // The picture's image; a null image when its data does not decode.
-  QImage image(const PictureData& picture);
+  static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+
+  explicit DecodedPictures(std::size_t budget = kDefaultBudget) : budget_(budget) {}
+
+  // The picture's image at `size` pixels, or at its own size when that is smaller; a null
+  // image when its data does not decode. An image larger than the budget is not kept.
+  QImage image(const PictureData& picture, QSize size);
+  // The bytes of the images kept.
+  std::size_t bytesKept();
 
  private:
+  struct Kept {
+    const PictureData* picture;  // the pictures outlive this
+    QSize size;
+    QImage image;
+  };
   std::mutex mutex_;
-  std::map<const PictureData*, QImage> images_;  // the pictures outlive this
+  std::list<Kept> kept_;  // the one drawn last first
+  std::size_t bytes_ = 0;
+  std::size_t budget_;
 };
 
 // Paints display pages with the faces of the FontBook that laid them out; create one

@@ -23,13 +23,21 @@ constexpr int kItalic = 64;
 // The faces the pages draw with, by face id; nothing when a run names no face.
 std::optional<std::vector<bool>> facesDrawn(const std::vector<DisplayPage>& pages) {
   std::vector<bool> drawn;
-  for (const DisplayPage& page : pages) {
-    for (const GlyphRunItem& run : page.content.glyphRuns) {
-      if (run.face < 0) return std::nullopt;
+  bool named = true;
+  const auto note = [&](const Fragment& part, float, float) {
+    for (const GlyphRunItem& run : part.glyphRuns) {
+      if (run.face < 0) {
+        named = false;
+        return;
+      }
       const auto face = static_cast<std::size_t>(run.face);
       if (face >= drawn.size()) drawn.resize(face + 1, false);
       drawn[face] = true;
     }
+  };
+  for (const DisplayPage& page : pages) {
+    page.forEachPart(note);
+    if (!named) return std::nullopt;
   }
   return drawn;
 }
@@ -216,9 +224,17 @@ std::string uriString(std::string_view uri) {
 
 // The page's link areas as link annotations that open their URI; empty without any.
 std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
-  if (page.content.links.empty()) return {};
+  std::vector<LinkItem> links;
+  page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    for (LinkItem link : part.links) {
+      link.x += dx;
+      link.y += dy;
+      links.push_back(std::move(link));
+    }
+  });
+  if (links.empty()) return {};
   std::string refs = "/Annots[";
-  for (const LinkItem& link : page.content.links) {
+  for (const LinkItem& link : links) {
     const int id = pdf.reserve();
     std::string body = "<</Type/Annot/Subtype/Link/Rect[";
     appendNumber(body, link.x * kPointsPerTwip, 2);

@@ -73,15 +73,16 @@ int writeDecoded(PdfObjectWriter& pdf, const PictureData& picture) {
 PdfImageNumbers writeImages(PdfObjectWriter& pdf, const std::vector<DisplayPage>& pages) {
   PdfImageNumbers numbers;
   std::map<const PictureData*, bool> seen;
-  for (const DisplayPage& page : pages) {
-    for (const ImageItem& item : page.content.images) {
+  const auto write = [&](const Fragment& part, float, float) {
+    for (const ImageItem& item : part.images) {
       const PictureData* picture = item.picture.get();
       if (picture == nullptr || !seen.emplace(picture, true).second) continue;
       int id = picture->format == PictureData::Format::Jpeg ? writeJpeg(pdf, *picture) : 0;
       if (id == 0) id = writeDecoded(pdf, *picture);
       if (id != 0) numbers.emplace(picture, id);
     }
-  }
+  };
+  for (const DisplayPage& page : pages) page.forEachPart(write);
   return numbers;
 }
 

@@ -222,10 +222,25 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
   out += "0.05 0 0 -0.05 0 ";
   appendNumber(out, page.height * kPointsPerTwip, 3);
   out += " cm\n2 J\n";
-  appendFills(out, page.content.fills);
-  appendImages(out, page.content.images, images);
-  appendRules(out, page.content.rules);
-  appendText(out, page.content.glyphRuns, faces, static_cast<float>(page.width));
+  // Each kind of item of all the page's parts in turn, as the painter draws them; a shared
+  // part in a state of its own, moved into place and starting from the page's first state.
+  const auto each = [&](auto append) {
+    page.forEachPart([&](const Fragment& part, float dx, float dy) {
+      if (page.shared.empty()) {
+        append(part);
+        return;
+      }
+      out += "q 1 0 0 1 ";
+      appendPair(out, dx, dy);
+      out += " cm\n";
+      append(part);
+      out += "Q\n";
+    });
+  };
+  each([&](const Fragment& part) { appendFills(out, part.fills); });
+  each([&](const Fragment& part) { appendImages(out, part.images, images); });
+  each([&](const Fragment& part) { appendRules(out, part.rules); });
+  each([&](const Fragment& part) { appendText(out, part.glyphRuns, faces, static_cast<float>(page.width)); });
   return out;
 }
 
