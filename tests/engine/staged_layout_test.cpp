@@ -54,6 +54,7 @@ TEST(StagedLayout, FirstPageEarlyThenTheSamePagesAsInOneGo) {
     EXPECT_EQ(layout.firstPage().has_value(), c.early) << c.name;
     if (c.early) {
       staged.pages = {*layout.firstPage()};
+      test::flattenShared(staged.pages);
       EXPECT_EQ(texts(staged, 0), texts(whole, 0)) << c.name;
     }
     int slices = 0;
@@ -62,6 +63,7 @@ TEST(StagedLayout, FirstPageEarlyThenTheSamePagesAsInOneGo) {
       EXPECT_GT(slices, 10) << c.name;  // one block at least per slice
     }
     staged.pages = layout.takePages();
+    test::flattenShared(staged.pages);
     ASSERT_EQ(staged.pages.size(), whole.pages.size()) << c.name;
     for (int p = 0; p < static_cast<int>(whole.pages.size()); p += 7)
       EXPECT_EQ(texts(staged, p), texts(whole, p)) << c.name << " page " << p;

@@ -18,14 +18,17 @@ constexpr float kWordGap = 15;  // twips; narrower than any space of the test fo
 
 }  // namespace
 
-void layOut(std::string_view rtf, Laid& out) {
-  const Document doc = readRtf(rtf);
-  out.pages = layoutDocument(doc, out.fonts);
-  // Tests look at each page's whole drawing, a header shared with other pages included.
-  for (DisplayPage& page : out.pages) {
+void flattenShared(std::vector<DisplayPage>& pages) {
+  for (DisplayPage& page : pages) {
     for (const SharedFragment& part : page.shared) page.content.append(*part.fragment, part.dx, part.dy);
     page.shared.clear();
   }
+}
+
+void layOut(std::string_view rtf, Laid& out) {
+  const Document doc = readRtf(rtf);
+  out.pages = layoutDocument(doc, out.fonts);
+  flattenShared(out.pages);
 }
 
 std::vector<DrawnLine> drawnLines(Laid& laid, int page) {
