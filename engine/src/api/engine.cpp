@@ -1,20 +1,18 @@
 #include "quillo_engine/engine.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
+#include "api/output_file.h"
 #include "document/document.h"
 #include "fonts/font_book.h"
 #include "layout/display_list.h"
@@ -186,37 +184,32 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
   });
 }
 
-bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
+bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info, std::string* failure) const {
   return guardedOutput([&] {
     const QByteArray xmp = xmpMetadata(info);
     if (const auto pdf = exportPdf(pages_, *fonts_, info,
-                                   std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
-      QSaveFile file(path);
-      const auto size = static_cast<qint64>(pdf->size());
-      return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
-    }
-    // A face that is no plain TrueType file: Qt writes it, beside the target first.
-    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return false;
-    part.close();
+                                   std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size()))))
+      return replaceOutputFile(path, *pdf, failure);
+    // A face that is no plain TrueType file: Qt writes it, into memory first.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
     bool written = false;
     {
-      QPdfWriter writer(part.fileName());
+      QPdfWriter writer(&buffer);
       writer.setResolution(1440);
       writer.setTitle(fromWindows1250(info.title));
       writer.setCreator(fromWindows1250(info.creator));
       writer.setDocumentXmpMetadata(xmp);
       written = print(writer);
     }
-    if (!written) return false;
-    QFile::remove(path);
-    if (!part.rename(path)) return false;
-    part.setAutoRemove(false);
-    return true;
+    return written &&
+           replaceOutputFile(
+               path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failure);
   });
 }
 
-bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
+bool RenderedDocument::writePng(const QString& path, int index, int dpi, std::string* failure) const {
   return guardedOutput([&] {
     const DisplayPage* p = page(index);
     if (p == nullptr) return false;
@@ -233,7 +226,11 @@ bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
     painter.end();
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
-    return image.save(path, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return replaceOutputFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failure);
   });
 }
 

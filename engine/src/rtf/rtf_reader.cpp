@@ -12,6 +12,7 @@
 #include "document/utf8.h"
 #include "rtf/codepages.h"
 #include "rtf/lists.h"
+#include "rtf/parameter_math.h"
 #include "rtf/picture_reader.h"
 #include "rtf/sections_fields.h"
 #include "rtf/story_builder.h"
@@ -1239,7 +1240,7 @@ class Reader {
     else if (w == "trkeep")
       def().keep = true;
     else if (w == "trrh") {
-      def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
+      def().minHeight = std::clamp(saturatingMagnitude(p), 0, kMaxLength);
       def().exactHeight = p < 0;
     } else if (w == "trhdr")
       def().header = true;
