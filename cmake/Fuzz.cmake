@@ -10,6 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
 ]] HAVE_LIBFUZZER)
 unset(CMAKE_REQUIRED_FLAGS)
 
+# A fuzzer is blind inside code built without its coverage: the fuzz build compiles every
+# library (the engine, the conversion, the platform layer) with it and with the
+# sanitizers, so that a fault anywhere stops the run. Undefined behaviour stops it too.
+option(FUZZ_INSTRUMENT "Compile everything with fuzzer coverage, AddressSanitizer and UBSan" OFF)
+if(FUZZ_INSTRUMENT)
+  if(NOT HAVE_LIBFUZZER)
+    message(FATAL_ERROR "FUZZ_INSTRUMENT needs a compiler with libFuzzer (clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(FUZZ_REPLAY_MAIN ${CMAKE_CURRENT_LIST_DIR}/../fuzz/replay_main.cpp)
 
 # add_fuzz_target(NAME name SOURCES files... LIBS targets... CORPUS dir)

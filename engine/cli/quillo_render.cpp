@@ -56,11 +56,20 @@ bool parse(int argc, char** argv, Options& options) {
          (options.pages || options.print || !options.pdf.isEmpty() || !options.pngDir.isEmpty());
 }
 
+// Each page as DIR/page-NNN.png. False, having said why, when one cannot be written.
 bool writePngs(const quillo::engine::RenderedDocument& doc, const QString& dir, int dpi) {
-  if (!QDir().mkpath(dir)) return false;
+  if (!QDir().mkpath(dir)) {
+    std::fprintf(stderr, "quillo-render: cannot make the folder %s\n", dir.toLocal8Bit().constData());
+    return false;
+  }
   for (int page = 0; page < doc.pageCount(); ++page) {
-    const QString name = QString("page-%1.png").arg(page + 1, 3, 10, QChar('0'));
-    if (!doc.writePng(QDir(dir).filePath(name), page, dpi)) return false;
+    const QString path = QDir(dir).filePath(QString("page-%1.png").arg(page + 1, 3, 10, QChar('0')));
+    std::string failure = "the pages cannot be drawn";
+    if (!doc.writePng(path, page, dpi, &failure)) {
+      std::fprintf(stderr, "quillo-render: cannot write %s: %s\n", path.toLocal8Bit().constData(),
+                   failure.c_str());
+      return false;
+    }
   }
   return true;
 }
@@ -113,15 +122,13 @@ int main(int argc, char** argv) {
   const quillo::engine::RenderedDocument& doc = *loaded.document;
   for (const std::string& note : doc.notes()) std::fprintf(stderr, "quillo-render: %s\n", note.c_str());
   if (options.pages) std::printf("%d\n", doc.pageCount());
-  if (!options.pdf.isEmpty() && !doc.writePdf(options.pdf, {})) {
-    std::fprintf(stderr, "quillo-render: cannot write %s\n", options.pdf.toLocal8Bit().constData());
+  std::string failure = "the pages cannot be drawn";
+  if (!options.pdf.isEmpty() && !doc.writePdf(options.pdf, {}, &failure)) {
+    std::fprintf(stderr, "quillo-render: cannot write %s: %s\n", options.pdf.toLocal8Bit().constData(),
+                 failure.c_str());
     return 3;
   }
-  if (!options.pngDir.isEmpty() && !writePngs(doc, options.pngDir, options.dpi)) {
-    std::fprintf(stderr, "quillo-render: cannot write PNG pages into %s\n",
-                 options.pngDir.toLocal8Bit().constData());
-    return 3;
-  }
+  if (!options.pngDir.isEmpty() && !writePngs(doc, options.pngDir, options.dpi)) return 3;
   if (options.print && !print(doc, options.printer)) return 4;
   return 0;
 }

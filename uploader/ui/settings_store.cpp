@@ -1,17 +1,19 @@
 #include "uploader/ui/settings_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/read_file.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/windows1250.h"
 #include "uploader/ui/hex_text.h"
 #include "uploader/ui/qt_text.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr char kGroup[] = "settings";
 constexpr char kFileName[] = "MERIN_UPLOAD.conf";
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 // "A beállítások nem menthetők: " in Windows-1250
 constexpr char kCannotSave[] = "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: ";
 
@@ -30,9 +31,12 @@ QString KeyOf(std::string_view key) {
   return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
 }
 
+Error SaveError(const std::string& path, int errnoValue, const std::string& description) {
+  return Error(errnoValue, kCannotSave + quillo::platform::Utf8ToWindows1250(path) + "\r\n" + description);
+}
+
 Error SaveError(const std::string& path, int errnoValue) {
-  return Error(errnoValue, kCannotSave + quillo::platform::Utf8ToWindows1250(path) + "\r\n" +
-                               std::generic_category().message(errnoValue));
+  return SaveError(path, errnoValue, std::generic_category().message(errnoValue));
 }
 
 // Folders we create hold the settings file only: owner access, as XDG asks of ~/.config.
@@ -44,15 +48,17 @@ void CreateFolders(const std::filesystem::path& folder, const std::string& fileP
   if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) throw SaveError(filePath, errno);
 }
 
-// QSettings replaces the file through a temporary copy that takes over the permissions of
-// the file it replaces, so a file that exists with 0600 never shows its content to others.
-void CreateOwnerOnlyFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-  if (fd >= 0) {
-    ::close(fd);
-    return;
-  }
-  if (errno != EEXIST) throw SaveError(path, errno);
+// QSettings would write the file itself, through a symbolic link under its name or into a
+// FIFO there. It works on a copy in a folder of our own instead, whose bytes Flush puts in
+// place through the platform's replacer. Starts from the file as it can be read: empty
+// when it is absent, unreadable or no regular file.
+std::string MakeWorkingCopy(const QTemporaryDir& folder, const std::string& filePath) {
+  const std::string copy = folder.filePath(kFileName).toStdString();
+  const quillo::platform::FileContent content = quillo::platform::ReadWholeFile(filePath);
+  QFile file(folder.filePath(kFileName));
+  const auto size = static_cast<qint64>(content.bytes.size());
+  if (file.open(QIODevice::WriteOnly) && file.write(content.bytes.data(), size) != size) file.resize(0);
+  return copy;
 }
 
 std::unique_ptr<QSettings> OpenIniFile(const std::string& path) {
@@ -64,12 +70,15 @@ std::unique_ptr<QSettings> OpenIniFile(const std::string& path) {
 SettingsStore::SettingsStore() : SettingsStore(DefaultFilePath()) {}
 
 SettingsStore::SettingsStore(const std::string& filePath)
-    : filePath_(filePath), settings_(OpenIniFile(filePath)) {
+    : filePath_(filePath),
+      workFolder_(std::make_unique<QTemporaryDir>()),
+      workingCopy_(MakeWorkingCopy(*workFolder_, filePath)),
+      settings_(OpenIniFile(workingCopy_)) {
   // A malformed or unreadable file leaves QSettings in a sticky error status that would
   // hide, or fake, the outcome of the next write. What could be read is kept in memory, so a
   // second QSettings on the same file shares it without reading again and starts clean.
   if (settings_->status() != QSettings::NoError) {
-    auto fresh = OpenIniFile(filePath);
+    auto fresh = OpenIniFile(workingCopy_);
     settings_ = std::move(fresh);
   }
   settings_->beginGroup(kGroup);
@@ -132,10 +141,13 @@ void SettingsStore::Remove(std::string_view key) { settings_->remove(KeyOf(key))
 
 void SettingsStore::Flush() {
   CreateFolders(std::filesystem::path(filePath_).parent_path(), filePath_);
-  CreateOwnerOnlyFile(filePath_);
   settings_->sync();
   if (settings_->status() == QSettings::AccessError) throw SaveError(filePath_, EACCES);
-  if (::chmod(filePath_.c_str(), kOwnerOnly) != 0) throw SaveError(filePath_, errno);
+  const quillo::platform::FileContent written = quillo::platform::ReadWholeFile(workingCopy_);
+  if (written.failure) throw SaveError(filePath_, written.failure->number);
+  if (const auto failure =
+          quillo::platform::ReplaceFile(filePath_, written.bytes, quillo::platform::FileAccess::OwnerOnly))
+    throw SaveError(filePath_, failure->number, failure->description);
 }
 
 }  // namespace uploader

@@ -7,12 +7,14 @@
 #include <string_view>
 
 class QSettings;
+class QTemporaryDir;
 
 namespace uploader {
 
 // Owns one QSettings INI file, "MERIN_UPLOAD.conf" in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), and works inside its group "settings". Only its owner
-// may read or write the file: it is created 0600 and set back to 0600 after every Flush.
+// may read or write the file: it is replaced by a 0600 file at every Flush, a symbolic link
+// under its name replaced itself, a FIFO, device or folder there refused.
 // Texts are Windows-1250 bytes inside and UTF-8 in the file. Reads see the file as it was
 // at construction plus this object's own writes; writes reach the disk with Flush().
 // A value that does not parse reads as the caller's default.
@@ -50,6 +52,8 @@ class SettingsStore {
   std::optional<QString> ReadText(std::string_view key) const;
 
   std::string filePath_;
+  std::unique_ptr<QTemporaryDir> workFolder_;  // outlives settings_, which writes into it at its end
+  std::string workingCopy_;                    // what settings_ reads and writes, in workFolder_
   std::unique_ptr<QSettings> settings_;
 };
 

@@ -78,9 +78,11 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   void paintPage(QPainter& painter, int page, const QRectF& target) const;
   // Every page into a PDF file with the fonts embedded and `info` in its information
   // dictionary and XMP metadata. The file is replaced only once it is whole: false, and
-  // whatever was there before left as it was, when it cannot be written; then `reason`,
-  // when given, says why as the system does ("Permission denied").
-  bool writePdf(const QString& path, const PdfInfo& info, std::string* reason = nullptr) const;
+  // whatever was there before left as it was, when it cannot be written; then `failure`,
+  // when given, says why in one line as the system does ("Permission denied"). A symbolic
+  // link under the name is replaced itself, never written through; a folder, FIFO or
+  // device under it is refused.
+  bool writePdf(const QString& path, const PdfInfo& info, std::string* failure = nullptr) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
   // Every page through `painter` onto `device`, each page with its own size and
@@ -89,8 +91,8 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   // active, so that ending it ends the document. An empty document still gives one blank
   // page. False when the device cannot be painted on.
   bool printOn(QPainter& painter, QPagedPaintDevice& device) const;
-  // One page as a PNG image at `dpi` dots per inch.
-  bool writePng(const QString& path, int page, int dpi) const;
+  // One page as a PNG image at `dpi` dots per inch, the file replaced as writePdf does.
+  bool writePng(const QString& path, int page, int dpi, std::string* failure = nullptr) const;
 
  private:
   struct Staging;

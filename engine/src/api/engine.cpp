@@ -1,12 +1,10 @@
 #include "quillo_engine/engine.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -14,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "api/output_file.h"
 #include "document/document.h"
 #include "fonts/font_book.h"
 #include "layout/display_list.h"
@@ -223,26 +222,18 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
   });
 }
 
-bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info, std::string* reason) const {
-  const auto fail = [reason](const QFileDevice& file) {
-    if (reason != nullptr) *reason = file.errorString().toStdString();
-    return false;
-  };
+bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info, std::string* failure) const {
   return guardedOutput([&] {
     const QByteArray xmp = xmpMetadata(info);
     // Our own writer is the only one: a face it cannot embed fails the output rather
     // than giving a PDF of other information.
     const auto pdf = exportPdf(pages(), *fonts_, info,
                                std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
-    if (!pdf) return false;
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(pdf->size());
-    if (file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit()) return true;
-    return fail(file);
+    return pdf && replaceOutputFile(path, *pdf, failure);
   });
 }
 
-bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
+bool RenderedDocument::writePng(const QString& path, int index, int dpi, std::string* failure) const {
   return guardedOutput([&] {
     const DisplayPage* p = page(index);
     if (p == nullptr) return false;
@@ -259,7 +250,11 @@ bool RenderedDocument::writePng(const QString& path, int index, int dpi) const {
     painter.end();
     image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
     image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
-    return image.save(path, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return false;
+    return replaceOutputFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failure);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRawFont>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -222,6 +223,16 @@ std::string uriString(std::string_view uri) {
   return out + ')';
 }
 
+// Whether a reader may be asked to open the target: a web page or a mail only. Scripts,
+// local and network files and inline data (javascript:, file:, smb:, data: ...) never.
+bool opensSafely(std::string_view target) {
+  const std::size_t colon = target.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(target.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 // The page's link areas as link annotations that open their URI; empty without any.
 std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
   std::vector<LinkItem> links;
@@ -232,9 +243,9 @@ std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
       links.push_back(std::move(link));
     }
   });
-  if (links.empty()) return {};
-  std::string refs = "/Annots[";
+  std::string refs;
   for (const LinkItem& link : links) {
+    if (!opensSafely(link.target)) continue;
     const int id = pdf.reserve();
     std::string body = "<</Type/Annot/Subtype/Link/Rect[";
     appendNumber(body, link.x * kPointsPerTwip, 2);
@@ -248,8 +259,9 @@ std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
     pdf.object(id, body);
     refs += std::to_string(id) + " 0 R ";
   }
+  if (refs.empty()) return {};
   refs.back() = ']';
-  return refs;
+  return "/Annots[" + refs;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rtf/jpeg_check.h"
 #include "rtf/jpeg_frame.h"
 
 namespace quillo::engine {
@@ -142,7 +143,9 @@ std::shared_ptr<const InlinePicture> PictureReader::finish(std::vector<std::stri
       const std::size_t hash = std::hash<std::string_view>()(bytes_);
       for (auto [it, end] = read_.equal_range(hash); it != end && !picture->data; ++it)
         if (it->second->bytes == bytes_) picture->data = it->second;
-      if (!picture->data) {
+      if (!picture->data && isJpeg(bytes_) && !jpegDecodes(bytes_)) {
+        notes.push_back("a JPEG picture is left out: its data does not decode");
+      } else if (!picture->data) {
         auto data = std::make_shared<PictureData>();
         data->format = isJpeg(bytes_) ? PictureData::Format::Jpeg : PictureData::Format::Png;
         data->pixelWidth = pixels.width();

@@ -1,3 +1,4 @@
+#include "rtf/parameter_math.h"
 #include "rtf/reader.h"
 
 namespace quillo::engine {
@@ -46,7 +47,7 @@ bool RtfReader::tableWord(std::string_view w, int p) {
   else if (w == "trkeep")
     def().keep = true;
   else if (w == "trrh") {
-    def().minHeight = std::clamp(p < 0 ? -p : p, 0, kMaxLength);
+    def().minHeight = std::clamp(saturatingMagnitude(p), 0, kMaxLength);
     def().exactHeight = p < 0;
   } else if (w == "trhdr")
     def().header = true;

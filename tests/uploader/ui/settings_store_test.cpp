@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+
 #include "test_environment.h"
 #include "uploader/ui/hex_text.h"
 #include "uploader/util/error.h"
@@ -128,6 +133,70 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeRaisesAnError) {
               "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: " + path + "\r\nNot a directory");
   }
 }
+
+// What stands under the settings file's name when the settings are written.
+struct Occupant {
+  const char* name;
+  std::function<void(const std::filesystem::path& file, const std::filesystem::path& elsewhere)> make;
+  char kindAfter;           // 'f' file, 'p' FIFO, 'd' folder
+  const char* description;  // of the error raised; null: written
+};
+
+void PrintTo(const Occupant& occupant, std::ostream* out) { *out << occupant.name; }
+
+const Occupant kOccupants[] = {
+    {"link_to_a_file_elsewhere",
+     [](const std::filesystem::path& file, const std::filesystem::path& elsewhere) {
+       std::ofstream(elsewhere) << "[settings]\nUserName=kept\n";
+       std::filesystem::create_symlink(elsewhere, file);
+     },
+     'f', nullptr},
+    {"fifo",
+     [](const std::filesystem::path& file, const std::filesystem::path&) { ::mkfifo(file.c_str(), 0600); },
+     'p', "Not a regular file"},
+    {"folder",
+     [](const std::filesystem::path& file, const std::filesystem::path&) {
+       std::filesystem::create_directory(file);
+     },
+     'd', "Is a directory"},
+};
+
+class SettingsFileOccupantTest : public SettingsStoreTest, public ::testing::WithParamInterface<Occupant> {};
+
+TEST_P(SettingsFileOccupantTest, ALinkIsReplacedItselfAndAnythingButAFileIsRefusedUntouched) {
+  std::filesystem::create_directories(configHome);
+  const std::filesystem::path elsewhere = Root() / "elsewhere.conf";
+  GetParam().make(SettingsFile(), elsewhere);
+  SettingsStore store;
+  store.SetString("UserName", "anna");
+  std::string error;
+  try {
+    store.Flush();
+  } catch (const Error& e) {
+    error = e.Description();
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(SettingsFile().c_str(), &info), 0);
+  const char kind = S_ISREG(info.st_mode)    ? 'f'
+                    : S_ISFIFO(info.st_mode) ? 'p'
+                    : S_ISDIR(info.st_mode)  ? 'd'
+                                             : '?';
+  EXPECT_EQ(kind, GetParam().kindAfter);
+  if (GetParam().description == nullptr) {
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadSettingsFile(),
+              "[settings]\nUserName=anna\n");  // read through the link, written in its place
+    EXPECT_EQ(PermissionsOf(SettingsFile()), 0600u);
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[settings]\nUserName=kept\n");
+  } else {
+    EXPECT_EQ(error, "A be\xE1ll\xEDt\xE1sok nem menthet\xF5k: " + SettingsFile().string() + "\r\n" +
+                         GetParam().description);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Occupants, SettingsFileOccupantTest, ::testing::ValuesIn(kOccupants),
+                         [](const ::testing::TestParamInfo<Occupant>& input) { return input.param.name; });
 
 }  // namespace
 }  // namespace uploader
