@@ -1,5 +1,6 @@
 #include "quillo_engine/engine.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
