@@ -25,8 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Needed at run time but not linked, so dpkg-shlibdeps cannot see them: the fonts the engine
 # substitutes for Arial, Times New Roman and Courier New and for Wingdings bullets, Qt's own
 # texts in Hungarian, and lpstat/lpoptions for choosing a printer by hand. Qt's xcb and
-# offscreen platform plugins ship in libqt6gui6 and its CUPS print support plugin in
-# libqt6printsupport6; both are linked, so they come with the libraries' own dependencies.
+# offscreen platform plugins ship in libqt6gui6, which is linked. Printing goes to CUPS
+# directly (libcups2, linked).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, qt6-translations-l10n, cups-client")
 
 include(CPack)

@@ -12,6 +12,7 @@
 
 #include "quillo_engine/export.h"
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -69,6 +70,9 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   // dictionary and XMP metadata. The file is replaced only once it is whole: false, and
   // whatever was there before left as it was, when it cannot be written.
   bool writePdf(const QString& path, const PdfInfo& info) const;
+  // The same PDF onto an open device, as it is made: false when the device did not take it
+  // all (what was written stays written).
+  bool writePdf(QIODevice& device, const PdfInfo& info) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
   // Every page through `painter` onto `device`, each page with its own size and

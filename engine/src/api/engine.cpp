@@ -1,14 +1,11 @@
 #include "quillo_engine/engine.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -188,31 +185,26 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info) const {
   return guardedOutput([&] {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && writePdf(file, info) && file.commit();
+  });
+}
+
+bool RenderedDocument::writePdf(QIODevice& device, const PdfInfo& info) const {
+  return guardedOutput([&] {
     const QByteArray xmp = xmpMetadata(info);
     if (const auto pdf = exportPdf(pages_, *fonts_, info,
                                    std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())))) {
-      QSaveFile file(path);
       const auto size = static_cast<qint64>(pdf->size());
-      return file.open(QIODevice::WriteOnly) && file.write(pdf->data(), size) == size && file.commit();
+      return device.write(pdf->data(), size) == size;
     }
-    // A face that is no plain TrueType file: Qt writes it, beside the target first.
-    QTemporaryFile part(QFileInfo(path).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return false;
-    part.close();
-    bool written = false;
-    {
-      QPdfWriter writer(part.fileName());
-      writer.setResolution(1440);
-      writer.setTitle(fromWindows1250(info.title));
-      writer.setCreator(fromWindows1250(info.creator));
-      writer.setDocumentXmpMetadata(xmp);
-      written = print(writer);
-    }
-    if (!written) return false;
-    QFile::remove(path);
-    if (!part.rename(path)) return false;
-    part.setAutoRemove(false);
-    return true;
+    // A face that is no plain TrueType file: Qt writes it.
+    QPdfWriter writer(&device);
+    writer.setResolution(1440);
+    writer.setTitle(fromWindows1250(info.title));
+    writer.setCreator(fromWindows1250(info.creator));
+    writer.setDocumentXmpMetadata(xmp);
+    return print(writer);
   });
 }
 
