@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,10 +16,14 @@ namespace {
 using Destination = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
 using Request = std::unique_ptr<ipp_t, void (*)(ipp_t*)>;
 
-// Options the pages decide themselves: a queue or user default of portrait would turn a
-// landscape page.
-bool TurnsPages(const char* option) {
-  return std::strcmp(option, "orientation-requested") == 0 || std::strcmp(option, "landscape") == 0;
+// Options the document decides itself: a queue or user default of portrait would turn a
+// landscape page, and a queue that names no colour (a raw one) has grey as its default
+// only for want of knowing better; a printer without colour greys the pages itself.
+bool Overridden(const char* option, const cups_dest_t& dest) {
+  if (std::strcmp(option, "orientation-requested") == 0 || std::strcmp(option, "landscape") == 0) return true;
+  if (std::strcmp(option, "print-color-mode") != 0) return false;
+  const char* type = cupsGetOption("printer-type", dest.num_options, dest.options);
+  return type == nullptr || (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_COLOR) == 0;
 }
 
 Request PrintJobRequest(const cups_dest_t& dest) {
@@ -34,7 +39,7 @@ Request PrintJobRequest(const cups_dest_t& dest) {
   cups_option_t* options = nullptr;
   int count = 0;
   for (int i = 0; i < dest.num_options; ++i) {
-    if (!TurnsPages(dest.options[i].name))
+    if (!Overridden(dest.options[i].name, dest))
       count = cupsAddOption(dest.options[i].name, dest.options[i].value, count, &options);
   }
   cupsEncodeOptions2(request.get(), count, options, IPP_TAG_OPERATION);

@@ -260,6 +260,26 @@ TEST_F(Printing, ColoursReachThePrinter) {
   const auto jobs = scheduler_.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
   EXPECT_GT(RedPixels(jobs[0]), 20);
+  // Nor does the job ask for grey: this queue's default, for want of naming any colour.
+  EXPECT_EQ(scheduler_.JobAttributes(jobs[0])["options"].find("print-color-mode"), std::string::npos);
+}
+
+// The user's and the queue's options go with the job, except one that would turn a
+// landscape page.
+TEST_F(Printing, TheQueuesOptionsGoWithTheJobButDoNotTurnItsPages) {
+  const std::string options = "lpoptions -p " + scheduler_.QueueName() +
+                              " -o orientation-requested=3 -o sides=two-sided-long-edge > /dev/null";
+  ASSERT_EQ(std::system(("cd '" + job_.string() + "' && " + scheduler_.EnvPrefix() + options).c_str()), 0);
+  Write(job_ / "print.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\landscape\\paperw16838\\paperh11906"
+        "\\pard Fekv\\'f5\\par}");
+  EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print").status, 0);
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  const std::string sent = scheduler_.JobAttributes(jobs[0])["options"];
+  EXPECT_NE(sent.find("sides=two-sided-long-edge"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("orientation-requested"), std::string::npos) << sent;
+  EXPECT_EQ(ReadPdfFacts(jobs[0]).pageSizes, std::vector<std::string>{kA4Landscape});
 }
 
 TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
