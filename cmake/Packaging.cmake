@@ -28,7 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # substitutes for Arial, Times New Roman, Courier New, Calibri and Cambria and for Wingdings
 # bullets, the hyphenation patterns for automatic hyphenation, Qt's own texts in Hungarian, and
 # lpstat/lpoptions for choosing a printer by hand.
-# Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked.
+# Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked. Printing goes
+# to CUPS directly (libcups2, linked).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, hyphen-en-us, hyphen-hu, qt6-translations-l10n, cups-client")
 

@@ -4,7 +4,9 @@
 # (soffice --headless -p). A private scheduler from scripts/virtual-printer takes the jobs.
 # Also quillo alone at 100, 250 and 500 pages (growth with pages) and its peak memory at
 # 500 pages. Needs hyperfine, python3 and LibreOffice with printing (libreoffice-writer:
-# the -nogui build cannot print and returns at once without a job).
+# the -nogui build cannot print and returns at once without a job). Besides the median
+# wall time it gives the mean CPU time (user + system, children included), which a busy
+# machine disturbs less.
 #
 #   bench/quillo/print-bench.sh [path/to/quillo] [runs]
 set -euo pipefail
@@ -53,10 +55,14 @@ import json, resource, subprocess, sys
 work, quillo = sys.argv[1], sys.argv[2]
 def median(name):
     return json.load(open("%s/%s.json" % (work, name)))["results"][0]["median"]
-print("%-10s %12s %12s %8s" % ("job", "quillo s", "soffice s", "ratio"))
+def cpu(name):
+    r = json.load(open("%s/%s.json" % (work, name)))["results"][0]
+    return r["user"] + r["system"]
+print("%-10s %10s %10s %7s   %10s %10s %7s" % ("job", "quillo s", "soffice s", "ratio", "quillo cpu", "soffice cpu", "ratio"))
 for job in ("example", "job500"):
     ours, lo = median(job + "-quillo"), median(job + "-soffice")
-    print("%-10s %12.3f %12.3f %8.1f" % (job, ours, lo, lo / ours))
+    oc, lc = cpu(job + "-quillo"), cpu(job + "-soffice")
+    print("%-10s %10.3f %10.3f %7.1f   %10.3f %10.3f %7.1f" % (job, ours, lo, lo / ours, oc, lc, lc / oc))
 t = {p: median("job%d-quillo" % p) for p in (100, 250, 500)}
 print("quillo by pages: 100 %.3f s, 250 %.3f s, 500 %.3f s; per page %.2f, %.2f, %.2f ms"
       % (t[100], t[250], t[500], t[100] * 10, t[250] * 4, t[500] * 2))

@@ -1,14 +1,15 @@
 // quillo-render: renders an RTF file to PDF or PNG pages, prints it, or prints its page
 // count. Runs without a display: a platform without windows is used unless one is chosen.
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/printing/default_printer.h"
+#include "platform/printing/print_job.h"
 #include "platform/qt/message_filter.h"
 #include "quillo_engine/engine.h"
 
@@ -74,28 +75,25 @@ bool writePngs(const quillo::engine::RenderedDocument& doc, const QString& dir, 
   return true;
 }
 
-// One print job on the named or the default printer, as quillo prints.
-bool print(const quillo::engine::RenderedDocument& doc, std::string destination) {
-  if (destination.empty()) {
-    const quillo::platform::DefaultPrinter found = quillo::platform::FindDefaultPrinter();
-    if (found.name.empty()) {
-      std::fprintf(stderr, "quillo-render: %s\n", found.whyNone.c_str());
-      return false;
-    }
-    destination = found.name;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  if (!quillo::platform::SetUpFullPagePrinter(printer, destination)) {
-    std::fprintf(stderr, "quillo-render: there is no printer %s\n", destination.c_str());
+// One print job on the named or the default printer, as quillo prints: the PDF --pdf
+// writes, sent as it is. False, with one line on standard error, when it was not taken.
+bool print(const quillo::engine::RenderedDocument& doc, const std::string& named) {
+  const quillo::platform::DefaultPrinter found =
+      named.empty() ? quillo::platform::FindDefaultPrinter() : quillo::platform::FindPrinter(named);
+  if (found.name.empty()) {
+    std::fprintf(stderr, "quillo-render: %s\n", found.whyNone.c_str());
     return false;
   }
-  QPainter painter;
-  if (doc.printOn(painter, printer) && painter.end()) return true;
-  if (painter.isActive()) {
-    printer.abort();
-    painter.end();
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  if (!buffer.open(QIODevice::WriteOnly) || !doc.writePdf(buffer, {})) {
+    std::fprintf(stderr, "quillo-render: cannot make the PDF to print\n");
+    return false;
   }
-  std::fprintf(stderr, "quillo-render: cannot print on %s\n", destination.c_str());
+  const quillo::platform::PrintOutcome outcome = quillo::platform::PrintPdf(
+      found.name, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+  if (outcome.printed) return true;
+  std::fprintf(stderr, "quillo-render: cannot print on %s: %s\n", found.name.c_str(), outcome.whyNot.c_str());
   return false;
 }
 
@@ -108,11 +106,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   quillo::platform::installMessageFilter();
-  // A PDF, PNG pages or the page count need no window system and not Qt's list of every
-  // installed font (the engine finds its faces itself): Qt's least platform, with fonts
-  // read by FreeType. Printing goes through Qt's printer, which wants the system's fonts.
+  // Nothing here needs a window system or Qt's list of every installed font (the engine
+  // finds its faces itself, and printing sends our own PDF): Qt's least platform, with
+  // fonts read by FreeType.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", options.print ? "offscreen" : "minimal:enable_fonts:freetype");
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts:freetype");
   QGuiApplication app(argc, argv);
   const quillo::engine::LoadedDocument loaded = quillo::engine::loadDocumentFile(options.input);
   if (!loaded.document) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/printing/print_connection.h"
+
 namespace quillo::platform {
 
 namespace {
@@ -21,47 +23,40 @@ std::string NamedInEnvironment() {
   return {};
 }
 
-bool PrintServiceAnswers() {
-  constexpr int kConnectTimeoutMs = 5000;
-  http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                    kConnectTimeoutMs, nullptr);
-  if (connection == nullptr) return false;
-  httpClose(connection);
-  return true;
+using Destination = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
+
+Destination Owned(cups_dest_t* dest) {
+  return Destination(dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
 }
 
-std::string WhyNoPrinter() {
-  if (!PrintServiceAnswers())
-    return std::string("No default printer: the print service cannot be reached (") + cupsServer() + ")";
-  const std::string named = NamedInEnvironment();
-  if (!named.empty()) return "No default printer: the printer \"" + named + "\" does not exist";
-  return "No default printer is set up: choose one with lpoptions -d NAME or the PRINTER variable";
+// The print service itself failed, rather than knowing no such destination.
+bool ServiceFailed(const PrintConnection& connection) {
+  return connection.Http() == nullptr || connection.TimedOut() ||
+         cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+         cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
 }
 
 }  // namespace
 
 DefaultPrinter FindDefaultPrinter() {
-  // Read the server from the environment afresh, not from what an earlier call cached.
-  cupsSetServer(nullptr);
-  using Destination = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
-  const Destination destination(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr),
-                                [](cups_dest_t* dest) { cupsFreeDests(1, dest); });
-  if (!destination) return {{}, WhyNoPrinter()};
-  return {destination->name, {}};
+  const PrintConnection connection;
+  if (connection.Http() == nullptr) return {{}, "No default printer: " + connection.Failure()};
+  const Destination destination = Owned(cupsGetNamedDest(connection.Http(), nullptr, nullptr));
+  if (destination) return {destination->name, {}};
+  if (connection.TimedOut()) return {{}, "The print service does not answer (" + connection.Server() + ")"};
+  if (ServiceFailed(connection)) return {{}, "No default printer: " + connection.Failure()};
+  const std::string named = NamedInEnvironment();
+  if (!named.empty()) return {{}, "No default printer: the printer \"" + named + "\" does not exist"};
+  return {{}, "No default printer is set up: choose one with lpoptions -d NAME or the PRINTER variable"};
 }
 
-bool SetUpFullPagePrinter(QPrinter& printer, const std::string& destination) {
-  const QString name = QString::fromLocal8Bit(destination.c_str());
-  printer.setPrinterName(name);
-  printer.setOutputFormat(QPrinter::NativeFormat);
-  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != name) return false;
-  printer.setFullPage(true);
-  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  // Qt takes a queue that names no colour (a raw one) for grey only and turns red text and
-  // logos grey before the printer sees them; a printer without colour greys them itself.
-  printer.setColorMode(QPrinter::Color);
-  printer.setDocName(QString());
-  return true;
+DefaultPrinter FindPrinter(const std::string& name) {
+  const PrintConnection connection;
+  if (connection.Http() == nullptr) return {{}, connection.Failure()};
+  const Destination destination = Owned(connection.NamedDestination(name));
+  if (destination) return {destination->name, {}};
+  if (ServiceFailed(connection)) return {{}, connection.Failure()};
+  return {{}, "there is no printer " + name};
 }
 
 }  // namespace quillo::platform

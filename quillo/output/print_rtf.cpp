@@ -17,7 +17,7 @@ constexpr std::string_view kPrintDocumentError = "Hiba a PrintDocument f\xFCggv\
 
 std::string DefaultPrinterName() {
   platform::DefaultPrinter printer = platform::FindDefaultPrinter();
-  if (printer.name.empty()) throw Error(kNoDefaultPrinterError, printer.whyNone);
+  if (printer.name.empty()) throw PrintSystemError(printer.whyNone);
   return std::move(printer.name);
 }
 
@@ -43,6 +43,8 @@ void PrintDocument(TerPrintArgs& args) {
     ter::TerMergePrintVB(args, 0, nullptr, nullptr);
     context->EndPage();
     context->EndDoc();
+  } catch (const PrintSystemError&) {
+    throw;  // a print that did not happen ends the run
   } catch (const Error& error) {
     // Deleting the context below abandons a document the engine did not finish.
     std::string text(kPrintDocumentError);

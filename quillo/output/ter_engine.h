@@ -4,21 +4,33 @@
 
 #include <string>
 
+#include "quillo/job/error.h"
 #include "quillo/output/ter_records.h"
 
 namespace quillo {
 
-// No default printer: none set up, one named that does not exist, or no print service.
-inline constexpr int kNoDefaultPrinterError = 482;
+// Printer error: the print service did not print. No default printer (none set up, one
+// named that does not exist), no print service or one that does not answer, a job it
+// did not take.
+inline constexpr int kPrinterError = 482;
+inline constexpr int kNoDefaultPrinterError = kPrinterError;
+
+// A print that did not happen for the print service's sake. PrintDocument does not handle
+// it as it handles the engine's errors: it ends the run like every unhandled error.
+class PrintSystemError : public Error {
+ public:
+  explicit PrintSystemError(const std::string& description) : Error(kPrinterError, description) {}
+};
 
 // Prints the text once on the default printer, without a dialog. Raises Error when the
-// engine cannot be bound or no default printer is set up; an error while printing is
-// shown as "Hiba a PrintDocument függvényben: ..." and PrintRtf returns normally.
+// engine cannot be bound, PrintSystemError when there is no default printer or the print
+// service did not take the job; an error of the engine while printing is shown as
+// "Hiba a PrintDocument függvényben: ..." and PrintRtf returns normally.
 void PrintRtf(const std::string& text);
 
 // Prints a request whose text handle and length are filled in: creates a device context
 // for the default printer, puts it into the request and lets the engine print every page
-// into it as one print document. Shows its own errors.
+// into it as one print document. Shows its own errors, except PrintSystemError.
 void PrintDocument(TerPrintArgs& args);
 
 // Shows the text in the print preview window (frmPreview) and returns when the user has

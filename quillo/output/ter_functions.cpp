@@ -81,6 +81,31 @@ PainterContext::~PainterContext() {
   }
 }
 
+namespace {
+
+int32_t TakePdf(void* user, const char* pdf, int64_t size) noexcept {
+  if (size < 0) return 0;
+  try {
+    static_cast<std::string*>(user)->assign(pdf, static_cast<std::size_t>(size));
+    return -1;
+  } catch (...) {
+    return 0;  // out of memory: no print rather than a cut one
+  }
+}
+
+}  // namespace
+
+PdfOutputContext::PdfOutputContext(std::string& pdf)
+    : m_Number(QUILLO_BIND(TerAttachPdfOutput)(&TakePdf, &pdf)) {}
+
+PdfOutputContext::~PdfOutputContext() {
+  try {
+    QUILLO_BIND(TerDetachPainter)(m_Number);
+  } catch (const Error&) {
+    // Bound at construction already; nothing was lent that could need giving back.
+  }
+}
+
 #undef QUILLO_BIND
 
 }  // namespace quillo::ter

@@ -50,4 +50,19 @@ class PainterContext {
   int32_t m_Number;
 };
 
+// A device context that receives what the engine prints on it as one whole PDF file,
+// for as long as this object lives. The PDF arrives in `pdf` when the engine has made
+// every page; a print that failed leaves it as it was.
+class PdfOutputContext {
+ public:
+  explicit PdfOutputContext(std::string& pdf);
+  ~PdfOutputContext();
+  PdfOutputContext(const PdfOutputContext&) = delete;
+  PdfOutputContext& operator=(const PdfOutputContext&) = delete;
+  int32_t Number() const { return m_Number; }
+
+ private:
+  int32_t m_Number;
+};
+
 }  // namespace quillo::ter

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "failing_allocations.h"
 #include "quillo_engine/ter32.h"
@@ -190,6 +192,54 @@ TEST(Ter32Surface, MergePrintPutsEveryPageOnThePagedDeviceAtItsSize) {
   EXPECT_TRUE(text2.contains("Pages:           2")) << text2.toStdString();
   EXPECT_TRUE(text2.contains("Page    2 size:  842 x 595")) << text2.toStdString();
   EXPECT_EQ(pdfText(path, {"-f", "1", "-l", "1"}).trimmed(), "Fekvő");
+}
+
+// The PDFs a PDF output context hands over, and whether it takes them.
+struct TakenPdfs {
+  std::vector<std::string> pdfs;
+  int32_t answer = TER_TRUE;
+  static int32_t take(void* self, const char* pdf, int64_t size) {
+    auto* taken = static_cast<TakenPdfs*>(self);
+    taken->pdfs.emplace_back(pdf, static_cast<std::size_t>(size));
+    return taken->answer;
+  }
+};
+
+TEST(Ter32Surface, MergePrintOntoPdfOutputHandsOverTheWholeDocumentOnce) {
+  const std::string text =
+      document("\\pard Fekv\xF5\\par\\page\\pard Oldal\\par", "\\paperw16838\\paperh11906");
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args{};
+  args[0] = 'B';
+  putInt(args.data(), 132, handleOf(text));
+  putInt(args.data(), 136, static_cast<int32_t>(text.size()));
+  TakenPdfs taken;
+  const int32_t dc = TerAttachPdfOutput(&TakenPdfs::take, &taken);
+  ASSERT_NE(dc, 0);
+  putInt(args.data(), 144, dc);
+  EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), TER_TRUE);
+  ASSERT_EQ(taken.pdfs.size(), 1u);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("taken.pdf");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(taken.pdfs[0].data(), static_cast<qint64>(taken.pdfs[0].size()));
+  file.close();
+  QProcess info;
+  info.start("pdfinfo", {"-f", "1", "-l", "2", path});
+  info.waitForFinished(30000);
+  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains("Pages:           2")) << facts.toStdString();
+  EXPECT_TRUE(facts.contains("Page    2 size:  841.9 x 595.3")) << facts.toStdString();
+  EXPECT_EQ(pdfText(path, {"-f", "1", "-l", "1"}).trimmed(), "Fekvő");
+
+  // A text already taken (the handle is closed) reaches nobody; a PDF not taken fails the print.
+  EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), 0);
+  EXPECT_EQ(taken.pdfs.size(), 1u);
+  taken.answer = 0;
+  putInt(args.data(), 132, handleOf(text));
+  EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), 0);
+  EXPECT_EQ(TerDetachPainter(dc), TER_TRUE);
+  EXPECT_EQ(TerAttachPdfOutput(nullptr, &taken), 0);
 }
 
 TEST(Ter32Surface, PdfJobWritesTheWindowsPagesAndItsInformation) {

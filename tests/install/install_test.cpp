@@ -224,10 +224,12 @@ TEST(Package, HoldsTheProgramsAndNamesWhatTheyNeed) {
   const std::set<std::string> names = PackageNames(depends.output);
   // Found from the links, and the ones nothing links: fonts, Qt's translations, CUPS's tools.
   for (const char* name :
-       {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6", "libcups2",
-        "libfontconfig1", "libcurl4", "fonts-liberation2", "fonts-crosextra-carlito",
-        "fonts-crosextra-caladea", "fonts-dejavu-core", "qt6-translations-l10n", "cups-client"})
+       {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libcups2", "libfontconfig1", "libcurl4",
+        "fonts-liberation2", "fonts-crosextra-carlito", "fonts-crosextra-caladea", "fonts-dejavu-core",
+        "hyphen-en-us", "hyphen-hu", "qt6-translations-l10n", "cups-client"})
     EXPECT_EQ(names.count(name), 1u) << name << " in " << depends.output;
+  // Printing hands CUPS our own PDF: Qt's print support is neither linked nor needed.
+  EXPECT_EQ(names.count("libqt6printsupport6"), 0u) << depends.output;
 
   // What Debian's own packages are held to. Informational tags are not problems.
   const ShellRun lintian = Shell("lintian --fail-on error,warning " + Quoted(deb) + " 2>&1");

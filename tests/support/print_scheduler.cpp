@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,6 +121,14 @@ long JobNumber(const std::filesystem::path& file) {
   return std::strtol(digits.c_str(), nullptr, 10);
 }
 
+// A process that is gone or a zombie.
+bool Ended(int pid) {
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' ||
+         stat[close + 2] == 'X';
+}
+
 }  // namespace
 
 PrintScheduler::PrintScheduler(std::string scriptPath, bool withDefault) : script_(std::move(scriptPath)) {
@@ -148,6 +157,7 @@ PrintScheduler::PrintScheduler(std::string scriptPath, bool withDefault) : scrip
 
 PrintScheduler::~PrintScheduler() {
   if (folder_.empty()) return;
+  if (stopped_) Continue();  // a stopped scheduler would hold up its own stop
   Run({script_, "stop", folder_.string()});
   std::error_code ec;
   std::filesystem::remove_all(folder_, ec);
@@ -219,5 +229,46 @@ std::map<std::string, std::string> PrintScheduler::JobAttributes(
 }
 
 std::string PrintScheduler::ErrorLog() const { return ReadAll(folder_ / "error_log"); }
+
+int PrintScheduler::SchedulerPid() const {
+  std::istringstream text(ReadAll(folder_ / "cupsd.pid"));
+  int pid = -1;
+  return text >> pid && pid > 1 ? pid : -1;
+}
+
+bool PrintScheduler::Administer(const std::vector<std::string>& command) const {
+  std::vector<std::string> args = {"env", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "CUPS_SERVER=" + Socket()};
+  args.insert(args.end(), command.begin(), command.end());
+  return running_ && Run(args).status == 0;
+}
+
+bool PrintScheduler::RejectJobs() const { return Administer({"cupsreject", QueueName()}); }
+
+bool PrintScheduler::DeleteQueue() const { return Administer({"lpadmin", "-x", QueueName()}); }
+
+bool PrintScheduler::Kill() {
+  const int pid = SchedulerPid();
+  if (pid < 0 || kill(pid, SIGKILL) != 0) return false;
+  if (stopped_) kill(pid, SIGCONT);
+  stopped_ = false;
+  running_ = false;
+  // The kernel closes its socket once it has ended; nobody may reap it, so a zombie counts.
+  for (int i = 0; i < 250 && !Ended(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return true;
+}
+
+bool PrintScheduler::Stop() {
+  const int pid = SchedulerPid();
+  if (pid < 0 || kill(pid, SIGSTOP) != 0) return false;
+  stopped_ = true;
+  return true;
+}
+
+bool PrintScheduler::Continue() {
+  const int pid = SchedulerPid();
+  if (pid < 0 || kill(pid, SIGCONT) != 0) return false;
+  stopped_ = false;
+  return true;
+}
 
 }  // namespace quillo::test

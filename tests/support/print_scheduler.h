@@ -56,12 +56,26 @@ class PrintScheduler {
   // The scheduler's error log, for failure messages.
   std::string ErrorLog() const;
 
+  // Ways for the print service to fail a print, for what a user is then told. Each is true
+  // when it was done.
+  bool RejectJobs() const;   // the queue stays and refuses every new job (cupsreject)
+  bool DeleteQueue() const;  // the queue is gone (lpadmin -x)
+  bool Kill();               // the scheduler dies (SIGKILL)
+  bool Stop();               // the scheduler stops answering, its socket still open (SIGSTOP)
+  bool Continue();           // and answers again (SIGCONT)
+
  private:
   // Jobs in lpstat's "-W which" set; -1 when the scheduler cannot be asked.
   int CountJobs(const char* which) const;
   // Jobs that have ended: completed, aborted or cancelled.
   int EndedJobs() const;
 
+  // The scheduler's process id, or -1.
+  int SchedulerPid() const;
+  // Runs one of CUPS's administration commands (found in sbin) on this scheduler.
+  bool Administer(const std::vector<std::string>& command) const;
+
+  bool stopped_ = false;
   std::string script_;
   std::filesystem::path folder_;
   bool running_ = false;

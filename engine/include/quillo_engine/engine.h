@@ -13,6 +13,7 @@
 
 #include "quillo_engine/export.h"
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -83,6 +84,9 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   // link under the name is replaced itself, never written through; a folder, FIFO or
   // device under it is refused.
   bool writePdf(const QString& path, const PdfInfo& info, std::string* failure = nullptr) const;
+  // The same PDF onto an open device, as it is made: false when the device did not take it
+  // all (what was written stays written).
+  bool writePdf(QIODevice& device, const PdfInfo& info) const;
   // Every page onto a paged device (a QPrinter or QPdfWriter), one device page each.
   bool print(QPagedPaintDevice& device) const;
   // Every page through `painter` onto `device`, each page with its own size and

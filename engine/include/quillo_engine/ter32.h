@@ -24,6 +24,12 @@
  * size and orientation, begins the painter on the device for the first page and starts every further page
  * with newPage(), so a whole document is one print document on that device. The painter is left active:
  * ending it ends the document.
+ * A device context can instead take the document as PDF, for a print system that prints PDF:
+ *   int32_t dc = TerAttachPdfOutput(takePdf, user);
+ *   TerMergePrintVB(record with dc, ...);   -- calls takePdf(user, pdf, size) once, with the whole
+ *                                               PDF (the file TerPdfEnd writes), when every page was made
+ *   TerDetachPainter(dc);
+ * A document that cannot be laid out or written reaches takePdf not at all.
  *
  * Memory handles. StrToHandle copies a text; CreateTerWindow and TerMergePrintVB take the
  * handle named in their record over and close it.
@@ -98,7 +104,13 @@ TER_API int32_t TerPdfError(char* text, int32_t size);
  * engine as a device context; see above. */
 TER_API int32_t TerAttachPainter(void* painter, void* pagedDevice);
 
-/* Ends the loan; the number is closed. */
+/* Takes a whole PDF document; returns true when it took it, 0 otherwise. */
+typedef int32_t (*TerTakePdf)(void* user, const char* pdf, int64_t size);
+
+/* A device context whose prints arrive as PDF through `take`; see above. */
+TER_API int32_t TerAttachPdfOutput(TerTakePdf take, void* user);
+
+/* Ends the loan of a device context (of either kind); the number is closed. */
 TER_API int32_t TerDetachPainter(int32_t dc);
 
 #ifdef __cplusplus

@@ -106,6 +106,15 @@ bool guardedOutput(Step step) noexcept {
   }
 }
 
+// The whole PDF of the pages. Our own writer is the only one: a face it cannot embed fails
+// the output rather than giving a PDF of other information.
+std::optional<std::string> pdfOf(const std::vector<DisplayPage>& pages, const FontBook& fonts,
+                                 const PdfInfo& info) {
+  const QByteArray xmp = xmpMetadata(info);
+  return exportPdf(pages, fonts, info,
+                   std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
+}
+
 }  // namespace
 
 RenderedDocument::RenderedDocument(std::string_view rtf) : RenderedDocument(readWithinLimit(rtf)) {}
@@ -225,12 +234,17 @@ bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) con
 
 bool RenderedDocument::writePdf(const QString& path, const PdfInfo& info, std::string* failure) const {
   return guardedOutput([&] {
-    const QByteArray xmp = xmpMetadata(info);
-    // Our own writer is the only one: a face it cannot embed fails the output rather
-    // than giving a PDF of other information.
-    const auto pdf = exportPdf(pages(), *fonts_, info,
-                               std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
+    const std::optional<std::string> pdf = pdfOf(pages(), *fonts_, info);
     return pdf && replaceOutputFile(path, *pdf, failure);
+  });
+}
+
+bool RenderedDocument::writePdf(QIODevice& device, const PdfInfo& info) const {
+  return guardedOutput([&] {
+    const std::optional<std::string> pdf = pdfOf(pages(), *fonts_, info);
+    if (!pdf) return false;
+    const auto size = static_cast<qint64>(pdf->size());
+    return device.write(pdf->data(), size) == size;
   });
 }
 

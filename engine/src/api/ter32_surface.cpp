@@ -1,5 +1,6 @@
 // The C surface of ter32.h over RenderedDocument. Nothing may leave a function of this
 // file as an exception: callers are bound by name and know nothing of C++.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -34,6 +35,9 @@ struct EngineWindow {
 struct DeviceContext {
   QPainter* painter = nullptr;
   QPagedPaintDevice* device = nullptr;
+  // Set instead of the two above: the context takes its prints as PDF.
+  TerTakePdf takePdf = nullptr;
+  void* user = nullptr;
 };
 
 struct PdfJob {
@@ -159,7 +163,7 @@ int32_t TerPrintPreview(int32_t window, int32_t dc, int32_t left, int32_t top, i
   return guarded([&] {
     const auto found = handles().find<EngineWindow>(window);
     const auto context = handles().find<DeviceContext>(dc);
-    if (!found || !context || !context->painter->isActive()) return 0;
+    if (!found || !context || context->painter == nullptr || !context->painter->isActive()) return 0;
     const QSizeF paper = found->document->pageSize(page);
     const double width = static_cast<double>(right) - left, height = static_cast<double>(bottom) - top;
     if (paper.isEmpty() || width <= 0 || height <= 0) return 0;
@@ -180,7 +184,15 @@ int32_t TerMergePrintVB(uint8_t* terPrintArgs, int32_t /*flags*/, const char* /*
     const auto context = handles().find<DeviceContext>(readInt(terPrintArgs, kPrintDeviceContext));
     const auto document =
         layOutHandle(readInt(terPrintArgs, kPrintTextHandle), readInt(terPrintArgs, kPrintTextLength));
-    if (!context || !context->device || !document) return 0;
+    if (!context || !document) return 0;
+    if (context->takePdf != nullptr) {
+      // The whole file first: a document that fails halfway reaches no printer.
+      QByteArray pdf;
+      QBuffer buffer(&pdf);
+      if (!buffer.open(QIODevice::WriteOnly) || !document->writePdf(buffer, PdfInfo{})) return 0;
+      return context->takePdf(context->user, pdf.constData(), pdf.size()) != 0 ? TER_TRUE : 0;
+    }
+    if (!context->device) return 0;
     return document->printOn(*context->painter, *context->device) ? TER_TRUE : 0;
   });
 }
@@ -242,6 +254,13 @@ int32_t TerAttachPainter(void* painter, void* pagedDevice) {
     if (painter == nullptr) return 0;
     return handles().add(std::make_shared<DeviceContext>(
         DeviceContext{static_cast<QPainter*>(painter), static_cast<QPagedPaintDevice*>(pagedDevice)}));
+  });
+}
+
+int32_t TerAttachPdfOutput(TerTakePdf take, void* user) {
+  return guarded([&] {
+    if (take == nullptr) return 0;
+    return handles().add(std::make_shared<DeviceContext>(DeviceContext{nullptr, nullptr, take, user}));
   });
 }
 

@@ -42,6 +42,7 @@ int32_t TerPdfPrintPage(int32_t window, int32_t job, int32_t all) {
 }
 int32_t TerPdfEnd(int32_t started, int32_t job) { return FORWARD(TerPdfEnd, started, job); }
 int32_t TerAttachPainter(void* painter, void* device) { return FORWARD(TerAttachPainter, painter, device); }
+int32_t TerAttachPdfOutput(TerTakePdf take, void* user) { return FORWARD(TerAttachPdfOutput, take, user); }
 int32_t TerDetachPainter(int32_t dc) { return FORWARD(TerDetachPainter, dc); }
 
 }  // extern "C"

@@ -35,6 +35,19 @@ PdfFacts ReadPdfFacts(const std::filesystem::path& pdf) {
     std::sort(words.begin(), words.end());
     facts.pageWords.push_back(std::move(words));
   }
+  // Two heading lines, then: page num type width height color comp bpc enc interp object ...
+  std::istringstream list(CommandOutput("pdfimages -list " + file + " 2>/dev/null"));
+  std::string line;
+  for (int heading = 0; heading < 2 && std::getline(list, line); ++heading) {
+  }
+  while (std::getline(list, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string field; f.size() < 9 && fields >> field;) f.push_back(field);
+    if (f.size() < 9) continue;
+    facts.images.push_back(f[0] + " " + f[2] + " " + f[3] + "x" + f[4] + " " + f[5] + " " + f[6] + " " +
+                           f[7] + " " + f[8]);
+  }
   return facts;
 }
 

@@ -1,4 +1,4 @@
-// What a PDF holds as a reader sees it: page count, page sizes and the words of each page,
+// What a PDF holds as a reader sees it: page count, page sizes, the words of each page and its images,
 // read with poppler's command-line tools.
 #pragma once
 
@@ -16,6 +16,8 @@ struct PdfFacts {
   // pdftotext's words of each page, sorted: writers order the runs of a line differently,
   // and pdftotext's reading order follows them.
   std::vector<std::vector<std::string>> pageWords;
+  // pdfimages' list, one line per image: page, type, size, colour, components, bits, encoding.
+  std::vector<std::string> images;
 };
 
 PdfFacts ReadPdfFacts(const std::filesystem::path& pdf);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -31,6 +34,33 @@ std::string Read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A blue PNG of 40 x 20 pixels as an RTF picture.
+std::string PngPicture() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(QColor(0, 0, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return "{\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600 " + png.toHex().toStdString() + "}";
+}
+
+// Pixels of the PDF's first page, at 30 dpi, that are plainly red.
+int RedPixels(const fs::path& pdf) {
+  const fs::path picture = pdf.parent_path().parent_path() / "printed";
+  const std::string render =
+      "pdftoppm -r 30 -f 1 -l 1 -png '" + pdf.string() + "' '" + picture.string() + "'";
+  if (std::system(render.c_str()) != 0) return -1;
+  const QImage page(QString::fromStdString(picture.string() + "-1.png"));
+  int red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      red += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+    }
+  return red;
+}
+
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,13 +70,13 @@ class Printing : public ::testing::Test {
   }
 
   // A program run in the job folder without a display, printing on the test scheduler
-  // unless `environment` says otherwise.
+  // unless `environment` says otherwise. A run that waits for ever is killed (status 137).
   ProgramRun RunIn(const std::string& program, const std::string& arguments = "",
                    const std::string& environment = "") {
     const fs::path errors = scheduler_.Folder() / "stderr";
     const std::string command = "cd '" + job_.string() + "' && " + scheduler_.EnvPrefix() +
-                                "QT_QPA_PLATFORM=offscreen " + environment + " '" + program + "' " +
-                                arguments + " 2> '" + errors.string() + "'";
+                                "QT_QPA_PLATFORM=offscreen " + environment + " timeout -s KILL 120 '" +
+                                program + "' " + arguments + " 2> '" + errors.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
   }
@@ -84,9 +114,37 @@ TEST_F(Printing, TheExampleJobPrintsAsOneJobPageForPageAsRendered) {
   ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
   const PdfFacts printed = ReadPdfFacts(jobs[0]);
   EXPECT_EQ(printed.pageSizes, (std::vector<std::string>{kA4, kA4}));
-  EXPECT_EQ(printed.pageWords, RenderedFacts().pageWords);
+  const PdfFacts rendered = RenderedFacts();
+  EXPECT_EQ(printed.pageSizes, rendered.pageSizes);
+  EXPECT_EQ(printed.pageWords, rendered.pageWords);
+  EXPECT_EQ(printed.images, rendered.images);
   // The spooler gets no document name of ours.
   EXPECT_EQ(scheduler_.JobAttributes(jobs[0])["title"], "");
+}
+
+// A picture and red text in a header given as RTF ("international"): the printer gets the
+// PDF that quillo-render writes, pictures and colour included.
+TEST_F(Printing, PicturesAndColoursArriveAsRendered) {
+  Write(job_ / "page.tmp",
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+        "{\\colortbl;\\red220\\green0\\blue0;}\\paperw11906\\paperh16838\r\n");
+  Write(job_ / "header.tmp", "\\pard\\cf1\\fs96 PIROS " + PngPicture() + "\\par");
+  Write(job_ / "footer.tmp",
+        "\\pard L\xE1"
+        "bl\xE9"
+        "c\\par");
+  Write(job_ / "print.txt", "Els\x8B[PAGEBREAK]M\xA0sodik");
+  const ProgramRun run = RunIn(QUILLO_PROGRAM, "international");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  const PdfFacts printed = ReadPdfFacts(jobs[0]);
+  const PdfFacts rendered = RenderedFacts();
+  EXPECT_EQ(printed.pageSizes, rendered.pageSizes);
+  EXPECT_EQ(printed.pageWords, rendered.pageWords);
+  EXPECT_EQ(printed.images.size(), 2u);  // the header's picture on both pages
+  EXPECT_EQ(printed.images, rendered.images);
+  EXPECT_GT(RedPixels(jobs[0]), 20);
 }
 
 TEST_F(Printing, EveryDocumentIsOneJobAtItsOwnPaperSize) {
@@ -201,19 +259,27 @@ TEST_F(Printing, ColoursReachThePrinter) {
   EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print --printer " + scheduler_.QueueName()).status, 0);
   const auto jobs = scheduler_.WaitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
-  const fs::path picture = scheduler_.Folder() / "printed";
-  const std::string render =
-      "pdftoppm -r 30 -f 1 -l 1 -png '" + jobs[0].string() + "' '" + picture.string() + "'";
-  ASSERT_EQ(std::system(render.c_str()), 0);
-  const QImage page(QString::fromStdString(picture.string() + "-1.png"));
-  ASSERT_FALSE(page.isNull());
-  int red = 0;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x) {
-      const QColor c = page.pixelColor(x, y);
-      red += c.red() > 150 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
-    }
-  EXPECT_GT(red, 20);
+  EXPECT_GT(RedPixels(jobs[0]), 20);
+  // Nor does the job ask for grey: this queue's default, for want of naming any colour.
+  EXPECT_EQ(scheduler_.JobAttributes(jobs[0])["options"].find("print-color-mode"), std::string::npos);
+}
+
+// The user's and the queue's options go with the job, except one that would turn a
+// landscape page.
+TEST_F(Printing, TheQueuesOptionsGoWithTheJobButDoNotTurnItsPages) {
+  const std::string options = "lpoptions -p " + scheduler_.QueueName() +
+                              " -o orientation-requested=3 -o sides=two-sided-long-edge > /dev/null";
+  ASSERT_EQ(std::system(("cd '" + job_.string() + "' && " + scheduler_.EnvPrefix() + options).c_str()), 0);
+  Write(job_ / "print.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\landscape\\paperw16838\\paperh11906"
+        "\\pard Fekv\\'f5\\par}");
+  EXPECT_EQ(RunIn(QUILLO_RENDER, "print.rtf --print").status, 0);
+  const auto jobs = scheduler_.WaitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1u) << scheduler_.ErrorLog();
+  const std::string sent = scheduler_.JobAttributes(jobs[0])["options"];
+  EXPECT_NE(sent.find("sides=two-sided-long-edge"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("orientation-requested"), std::string::npos) << sent;
+  EXPECT_EQ(ReadPdfFacts(jobs[0]).pageSizes, std::vector<std::string>{kA4Landscape});
 }
 
 TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
@@ -230,6 +296,40 @@ TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
   EXPECT_EQ(unknown.status, 4);
   EXPECT_EQ(unknown.errors, "quillo-render: there is no printer no-such-queue\n");
   EXPECT_EQ(scheduler_.SavedJobs().size(), 2u);
+}
+
+// The print service will not print before the run starts: the queue refuses jobs, or the
+// scheduler has stopped answering. quillo and quillo-render each tell why, in one line,
+// and end with a non-zero status; neither waits for ever, and no job is left.
+TEST_F(Printing, APrintTheServiceDoesNotTakeEndsTheRunWithItsReason) {
+  CopyExampleJob();
+  const std::string socket = scheduler_.Socket();
+  const struct {
+    const char* name;
+    std::function<bool(PrintScheduler&)> fail;
+    std::string quillo;
+    std::string render;
+  } cases[] = {
+      {"the queue refuses jobs", [](PrintScheduler& s) { return s.RejectJobs(); },
+       "quillo: Error 482: Printing on \"quillo-pdf\" failed: Destination \"quillo-pdf\" is not accepting "
+       "jobs.\n",
+       "quillo-render: cannot print on quillo-pdf: Destination \"quillo-pdf\" is not accepting jobs.\n"},
+      {"the scheduler stops answering", [](PrintScheduler& s) { return s.Stop(); },
+       "quillo: Error 482: The print service does not answer (" + socket + ")\n",
+       "quillo-render: The print service does not answer (" + socket + ")\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.fail(scheduler_));
+    const ProgramRun quillo = RunIn(QUILLO_PROGRAM);
+    EXPECT_EQ(quillo.status, 1);
+    EXPECT_EQ(quillo.errors, c.quillo);
+    const ProgramRun render = RunIn(QUILLO_RENDER, "print.rtf --print");
+    EXPECT_EQ(render.status, 4);
+    EXPECT_EQ(render.errors, c.render);
+    ASSERT_TRUE(scheduler_.Continue());
+  }
+  ExpectNoJob();
 }
 
 }  // namespace
