@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "layout/display_list.h"
+#include "layout/floats.h"
 
 namespace quillo::engine {
 
@@ -68,6 +69,7 @@ struct FlowItem {
   std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
   // The heading rows of the row's table, drawn again above it when it opens a page.
   std::shared_ptr<const Box> heading;
+  std::shared_ptr<const Box> notes;  // the footnotes its marks call for, at the page's foot
   bool keepWithNext = false;
   bool breakBefore = false;
   bool columnBreak = false;  // the break before goes to the next column, not the next page
@@ -81,8 +83,12 @@ struct FlowItem {
 struct Flow {
   std::deque<FlowItem> items;
   std::function<void(std::deque<FlowItem>&)> listener;
+  double height = 0;        // of every item added, taken off or not
+  FloatArea floats;         // the objects its lines wrap around
+  bool takesNotes = false;  // the body: its lines carry their footnotes
 
   void add(FlowItem item) {
+    height += item.height();
     items.push_back(std::move(item));
     if (listener) listener(items);
   }

@@ -12,8 +12,10 @@
 #include "document/utf8.h"
 #include "rtf/codepages.h"
 #include "rtf/lists.h"
+#include "rtf/notes.h"
 #include "rtf/picture_reader.h"
 #include "rtf/sections_fields.h"
+#include "rtf/shapes.h"
 #include "rtf/story_builder.h"
 #include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
@@ -67,7 +69,11 @@ enum class BorderSide {
   ParaRight,
   ParaBottom,
   ParaBox,
-  ParaBetween
+  ParaBetween,
+  PageLeft,
+  PageTop,
+  PageRight,
+  PageBottom
 };
 
 // Limits that keep absurd parameters from overflowing the layout arithmetic.
@@ -87,6 +93,7 @@ constexpr std::size_t kMaxStories = 1000;     // header and footer stories
 constexpr std::size_t kMaxSections = 10000;
 constexpr std::size_t kMaxColumns = 64;
 constexpr std::size_t kMaxLinks = 10000;
+constexpr std::size_t kMaxNotes = 100000;
 constexpr std::size_t kMaxInstruction = 2048;  // bytes of a field instruction, a link target's included
 
 int clampLength(int32_t value) { return std::clamp<int32_t>(value, -kMaxLength, kMaxLength); }
@@ -95,6 +102,7 @@ struct GroupState {
   Destination destination = Destination::Text;
   std::size_t story = 0;  // index into the reader's story builders; 0 is the body
   int field = 0;          // the field whose group this is, numbered from 1
+  int note = 0;           // the footnote whose text this is, numbered from 1
   CharFormat chr;
   ParaFormat para;
   bool inTable = false;
@@ -126,7 +134,6 @@ bool isSkippedDestination(std::string_view word) {
                                                   "nonesttables",
                                                   "bkmkstart",
                                                   "bkmkend",
-                                                  "footnote",
                                                   "annotation",
                                                   "shppict",
                                                   "nonshppict",
@@ -155,6 +162,7 @@ class Reader {
     for (std::size_t i = builders_.size(); i-- > 1;)
       if (builders_[i]) builders_[i]->finish(true);
     builders_[0]->finish();
+    finishNotes(doc_, noteStarts_);
     finishSections(doc_);
   }
 
@@ -283,11 +291,10 @@ class Reader {
         character(decode(b));
         break;
       case Destination::ShapeName:
-        if (shapeName_.size() < 32) shapeName_.push_back(static_cast<char>(b));
+        shapes_.nameByte(b);
         break;
       case Destination::ShapeValue:
-        if (shapeNumber_ != nullptr && b >= '0' && b <= '9')
-          *shapeNumber_ = std::min(*shapeNumber_ * 10 + (b - '0'), 99);
+        shapes_.valueByte(b);
         break;
       case Destination::FieldInstruction:
         if (state().field == fieldCount_ && instruction_.size() < kMaxInstruction)
@@ -576,11 +583,17 @@ class Reader {
     } else if (w == "object") {
       state().destination =
           state().destination == Destination::Text ? Destination::Object : Destination::Skip;
+    } else if (w == "footnote") {
+      enterNote();
     } else if (w == "shp") {
-      shape_ = Shape{};
+      if (shapes_.open()) {
+        state().destination = Destination::Skip;  // a shape in another one's text
+      } else {
+        shapes_.begin();
+      }
     } else if (w == "shprslt") {
-      // The shape drawn as the program that wrote it could; its picture is read already.
-      if (shape_.placed) state().destination = Destination::Skip;
+      // The shape drawn as the program that wrote it could; read only where ours shows nothing.
+      if (shapes_.placed()) state().destination = Destination::Skip;
     } else if (isSkippedDestination(w)) {
       state().destination = Destination::Skip;
     } else {
@@ -606,7 +619,7 @@ class Reader {
     if (pictureInShape_) {
       pictureInShape_ = false;
       // Placed once the shape's instructions end: its position may come after it.
-      if (!shape_.picture) shape_.picture = picture_.finish(doc_.notes);
+      shapes_.setPicture(picture_.finish(doc_.notes));
       return;
     }
     placePicture(closing.story, picture_.finish(doc_.notes));
@@ -619,64 +632,58 @@ class Reader {
     builder.noteText(true);
   }
 
-  // A shape's picture in its box, floating where text does not wrap around it and its
-  // place is given from its paragraph; anywhere else in the text where it is anchored.
+  // A shape: placed in the text where it is anchored, apart from the lines.
   void endShape(const GroupState& closing) {
-    if (!shape_.picture || shape_.placed) return;
-    shape_.placed = true;
-    auto picture = std::make_shared<InlinePicture>(*shape_.picture);
-    if (shape_.right > shape_.left && shape_.bottom > shape_.top) {
-      picture->width = shape_.right - shape_.left;
-      picture->height = shape_.bottom - shape_.top;
-    }
-    // Where \shpbxignore or \shpbyignore stand, the posrelh and posrelv properties say.
-    const char across =
-        shape_.posRelH < 0 || !shape_.ignoreX ? shape_.across : "mpcx"[std::min(shape_.posRelH, 3)];
-    const char down =
-        shape_.posRelV < 0 || !shape_.ignoreY ? shape_.down : "mpal"[std::min(shape_.posRelV, 3)];
-    if (shape_.wrap == 3 && down == 'a' && across != 'x') {
-      picture->floating = true;
-      picture->fromPaperEdge = across == 'p';
-      picture->left = shape_.left;
-      picture->top = shape_.top;
-    }
-    placePicture(closing.story, std::move(picture));
+    if (auto object = shapes_.finish()) placePicture(closing.story, std::move(object));
   }
 
-  // Words of a shape's instructions: its box, and its properties' names and values.
+  // Words of a shape's instructions: its box, its properties' names and values, its text.
   void shapeWord(const Token& token) {
     const std::string_view w = token.word;
-    const int p = clampLength(token.param);
     if (w == "sn") {
       state().destination = Destination::ShapeName;
-      shapeName_.clear();
+      shapes_.beginProperty();
     } else if (w == "sv") {
       state().destination = Destination::ShapeValue;
-      shapeNumber_ = shapeName_ == "posrelh"   ? &shape_.posRelH
-                     : shapeName_ == "posrelv" ? &shape_.posRelV
-                                               : nullptr;
-      if (shapeNumber_ != nullptr) *shapeNumber_ = 0;
-    } else if (w == "shpwr") {
-      shape_.wrap = p;
-    } else if (w == "shpbxcolumn" || w == "shpbxmargin" || w == "shpbxpage") {
-      shape_.across = w == "shpbxcolumn" ? 'c' : w == "shpbxmargin" ? 'm' : 'p';
-    } else if (w == "shpbypara" || w == "shpbymargin" || w == "shpbypage") {
-      shape_.down = w == "shpbypara" ? 'a' : w == "shpbymargin" ? 'm' : 'p';
-    } else if (w == "shpbxignore") {
-      shape_.ignoreX = true;
-    } else if (w == "shpbyignore") {
-      shape_.ignoreY = true;
-    } else if (w == "pict" && state().destination == Destination::ShapeValue && shapeName_ == "pib") {
+      shapes_.beginValue();
+    } else if (w == "pict" && state().destination == Destination::ShapeValue && shapes_.readsPicture()) {
       beginPicture(true);
-    } else if (w == "shpleft") {
-      shape_.left = p;
-    } else if (w == "shptop") {
-      shape_.top = p;
-    } else if (w == "shpright") {
-      shape_.right = p;
-    } else if (w == "shpbottom") {
-      shape_.bottom = p;
+    } else if (w == "shptxt" && state().destination == Destination::ShapeInstance) {
+      builders_.push_back(std::make_unique<StoryBuilder>(shapes_.text()));
+      state().story = builders_.size() - 1;
+      state().destination = Destination::Text;
+      state().para = ParaFormat{};
+      state().inTable = false;
+      state().nesting = 0;
+    } else {
+      shapes_.word(w, token.param);
     }
+  }
+
+  // A footnote's text goes into a story of its own; no note inside a note or a header.
+  void enterNote() {
+    if (state().story != 0 || state().destination != Destination::Text ||
+        doc_.footnotes.size() >= kMaxNotes) {
+      state().destination = Destination::Skip;
+      return;
+    }
+    doc_.footnotes.emplace_back();
+    builders_.push_back(std::make_unique<StoryBuilder>(doc_.footnotes.back().blocks));
+    state().story = builders_.size() - 1;
+    state().note = static_cast<int>(doc_.footnotes.size());
+    state().para = ParaFormat{};
+    state().inTable = false;
+    state().nesting = 0;
+  }
+
+  // \chftn: a note's number, in the text (of the note that follows) or in the note itself.
+  void noteMark() {
+    if (state().destination != Destination::Text) return;
+    CharFormat format = state().chr;
+    format.field = FieldKind::NoteMark;
+    format.note = state().note > 0 ? state().note : static_cast<int>(doc_.footnotes.size()) + 1;
+    story().paragraph().runs.push_back(Run{format, "#", {}});
+    story().noteText(true);
   }
 
   // A header or footer group belongs to the section being read; a second one of the same
@@ -782,7 +789,7 @@ class Reader {
     else if (w == "facingp")
       doc_.facingPages = true;
     else
-      return false;
+      return noteNumberingWord(w, p, doc_, noteStarts_);
     return true;
   }
 
@@ -805,6 +812,9 @@ class Reader {
       sec.firstNumber = 1;
       sec.numberFormat = NumberFormat::Decimal;
       sec.columns = Columns{};
+      sec.borders = PageBorders{};
+    } else if (w == "pgbrdropt") {
+      sec.borders.fromEdge = (p & 32) != 0;
     } else if (w == "pgwsxn") {
       setSectionPage(page.paperWidth, kSetPaperWidth, clampLength(p));
     } else if (w == "pghsxn") {
@@ -900,6 +910,10 @@ class Reader {
     } else if (w == "fldrslt") {
       if (state().destination == Destination::Text && state().field == fieldCount_ && fieldCount_ > 0)
         fieldResult();
+    } else if (w == "chftn") {
+      noteMark();
+    } else if (w == "ftnalt") {
+      if (state().note > 0) doc_.footnotes[static_cast<std::size_t>(state().note) - 1].endnote = true;
     } else if (w == "chpgn") {
       if (state().destination == Destination::Text) {
         CharFormat format = state().chr;
@@ -1112,7 +1126,7 @@ class Reader {
       const Style* normal = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, 0);
       para = normal != nullptr ? normal->para : ParaFormat{};
       if (!replaying_) s.style = 0;
-      if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
+      if (side_ >= BorderSide::ParaLeft && side_ <= BorderSide::ParaBetween) side_ = BorderSide::None;
       s.leftIndentSet = false;
       s.firstIndentSet = false;
       s.inTable = false;
@@ -1350,7 +1364,9 @@ class Reader {
         {"trbrdrh", BorderSide::RowInsideH}, {"trbrdrv", BorderSide::RowInsideV},
         {"brdrl", BorderSide::ParaLeft},     {"brdrt", BorderSide::ParaTop},
         {"brdrr", BorderSide::ParaRight},    {"brdrb", BorderSide::ParaBottom},
-        {"box", BorderSide::ParaBox},        {"brdrbtw", BorderSide::ParaBetween}};
+        {"box", BorderSide::ParaBox},        {"brdrbtw", BorderSide::ParaBetween},
+        {"pgbrdrl", BorderSide::PageLeft},   {"pgbrdrt", BorderSide::PageTop},
+        {"pgbrdrr", BorderSide::PageRight},  {"pgbrdrb", BorderSide::PageBottom}};
     for (const auto& [word, side] : kSides) {
       if (w != word) continue;
       side_ = side;
@@ -1451,6 +1467,14 @@ class Reader {
           edit(f.right);
           edit(f.bottom);
         });
+      case BorderSide::PageLeft:
+        return edit(section().borders.left);
+      case BorderSide::PageTop:
+        return edit(section().borders.top);
+      case BorderSide::PageRight:
+        return edit(section().borders.right);
+      case BorderSide::PageBottom:
+        return edit(section().borders.bottom);
       case BorderSide::None:
         return;
     }
@@ -1595,19 +1619,8 @@ class Reader {
   int skipCount_ = 0;
   PictureReader picture_;
   bool pictureInShape_ = false;
-  struct Shape {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int wrap = 0;  // \shpwr
-    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph), l(ine), x: the character;
-    // ?: not said.
-    char across = 'c', down = '?';
-    bool ignoreX = false, ignoreY = false;
-    int posRelH = -1, posRelV = -1;
-    std::shared_ptr<const InlinePicture> picture;
-    bool placed = false;  // its picture is in the text
-  } shape_;
-  std::string shapeName_;       // of the shape property being read
-  int* shapeNumber_ = nullptr;  // where the value read goes, for a number the reader uses
+  ShapeReader shapes_;
+  NoteStarts noteStarts_;
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
   int columnNumber_ = 1;  // \colno: the column \colw and \colsr describe
