@@ -273,5 +273,42 @@ TEST(FootnotesTest, ALineMovesOnWithItsNote) {
   EXPECT_EQ(lines.back().text, "2 Short");
 }
 
+// A paragraph frame: its paragraphs (two with the same frame share it) stand where the frame
+// says, as wide as \\absw, and the next paragraph's lines run beside them; a frame placed on
+// the page stands there.
+TEST(FramesTest, FramedParagraphsStandApartAndTextWrapsBesideThem) {
+  const std::string right = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw3000\\dxfrtext200 ";
+  test::Laid laid;
+  test::layOut(
+      test::document(
+          right + "{\\fs40 Frame one}\\par " + right + "{\\fs40 Frame two}\\par \\pard " + words(120) +
+          "\\par \\pard\\phpg\\posx500\\pvpg\\posy9000\\absw2000 Foot frame\\par \\pard End\\par "),
+      laid);
+  ASSERT_EQ(laid.pages.size(), 1u);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  float frameOne = -1, frameTwo = -1;
+  bool foot = false;
+  int beside = 0;
+  for (const test::DrawnLine& line : lines) {
+    if (line.text.starts_with("Frame one")) frameOne = line.y;
+    if (line.text.starts_with("Frame two")) frameTwo = line.y;
+    if (line.text == "Foot frame") {
+      foot = true;
+      EXPECT_FLOAT_EQ(line.left, 500);
+      EXPECT_GT(line.y, 9000);
+    }
+    if (line.text.starts_with("word") && line.right < kPaper - kMargin - 3000) ++beside;
+  }
+  ASSERT_GT(frameOne, 0);
+  EXPECT_GT(frameTwo, frameOne);  // one frame, one paragraph under the other
+  EXPECT_TRUE(foot);
+  EXPECT_GE(beside, 2);  // the lines beside the frame end before it
+  for (const test::DrawnLine& line : lines) {
+    if (line.text.starts_with("Frame")) {
+      EXPECT_FLOAT_EQ(line.left, kPaper - kMargin - 3000);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(WordProcessorExport, PositionTest,
 INSTANTIATE_TEST_SUITE_P(FloatingObjects, PositionTest,
                          testing::Values("floats/float-none", "floats/float-square", "floats/float-topbottom",
                                          "floats/float-page", "floats/float-header-cell", "floats/textbox",
-                                         "floats/footnotes", "floats/page-border"),
+                                         "floats/footnotes", "floats/page-border", "floats/frames"),
                          [](const testing::TestParamInfo<std::string>& param) {
                            std::string name = param.param.substr(param.param.find('/') + 1);
                            for (char& c : name)

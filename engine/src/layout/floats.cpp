@@ -14,7 +14,8 @@ constexpr float kMinRoom = 720;
 
 // Where an object stands across: its offset from what it is measured from, or its
 // alignment there. x from the flow's left edge.
-float placeAcross(const FloatShape& s, int width, float indent, const std::optional<PaperFrame>& frame) {
+float placeAcross(const FloatShape& s, int objectWidth, int width, float indent,
+                  const std::optional<PaperFrame>& frame) {
   float from = 0, to = static_cast<float>(width);
   switch (s.anchorH) {
     case AnchorH::Column:
@@ -35,7 +36,7 @@ float placeAcross(const FloatShape& s, int width, float indent, const std::optio
       }
       break;
   }
-  const auto w = static_cast<float>(s.width);
+  const auto w = static_cast<float>(objectWidth);
   switch (s.alignH) {
     case AlignH::None:
       return from + static_cast<float>(s.left);
@@ -52,12 +53,12 @@ float placeAcross(const FloatShape& s, int width, float indent, const std::optio
 }
 
 // The same down the page; y in the flow, whose paragraph starts at `top`.
-double placeDown(const FloatShape& s, double top, const std::optional<PaperFrame>& frame) {
+double placeDown(const FloatShape& s, int objectHeight, double top, const std::optional<PaperFrame>& frame) {
   const bool onPaper = frame && frame->paperY && (s.anchorV == AnchorV::Margin || s.anchorV == AnchorV::Page);
   if (!onPaper) return top + s.top;
   const float from = s.anchorV == AnchorV::Margin ? frame->marginTop : 0.0f;
   const float to = s.anchorV == AnchorV::Margin ? frame->marginBottom : frame->paperHeight;
-  const auto h = static_cast<float>(s.height);
+  const auto h = static_cast<float>(objectHeight);
   float paper = from + static_cast<float>(s.top);
   switch (s.alignV) {
     case AlignV::None:
@@ -81,10 +82,11 @@ void addRule(Fragment& out, float x1, float y1, float x2, float y2, const FloatS
   out.rules.push_back(RuleItem{x1, y1, x2, y2, static_cast<float>(std::max(1, s.lineWidth)), s.lineColor});
 }
 
-// A text box's paragraphs, one under the other, from the top of its inner area.
-Fragment boxText(const FloatShape& s, LayoutContext& context) {
+// A text box's paragraphs, one under the other, from the top of its inner area; `height`
+// takes theirs.
+Fragment boxText(const FloatShape& s, int boxWidth, LayoutContext& context, int& height) {
   Fragment out;
-  const int width = std::max(1, s.width - s.insetLeft - s.insetRight);
+  const int width = std::max(1, boxWidth - s.insetLeft - s.insetRight);
   Flow flow;
   layoutBlocks(s.text, width, 1, context, flow);
   float y = 0;
@@ -98,12 +100,14 @@ Fragment boxText(const FloatShape& s, LayoutContext& context) {
       y += static_cast<float>(item.box.height);
     }
   }
+  height = static_cast<int>(y);
   return out;
 }
 
-void drawObject(const InlinePicture& object, float x, float y, LayoutContext& context, Fragment& out) {
+void drawObject(const InlinePicture& object, float x, float y, int width, int height, LayoutContext& context,
+                Fragment& out) {
   const FloatShape& s = *object.floating;
-  const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
   if (s.kind == ShapeKind::Line) {
     if (s.line) {
       const bool falling = s.flipH == s.flipV;
@@ -122,8 +126,11 @@ void drawObject(const InlinePicture& object, float x, float y, LayoutContext& co
     addRule(out, x, y + h, x + w, y + h, s);
     addRule(out, x, y, x, y + h, s);
   }
-  if (s.kind == ShapeKind::TextBox && !s.text.empty())
-    out.append(boxText(s, context), x + static_cast<float>(s.insetLeft), y + static_cast<float>(s.insetTop));
+  if (s.kind == ShapeKind::TextBox && !s.text.empty()) {
+    int textHeight = 0;
+    out.append(boxText(s, width, context, textHeight), x + static_cast<float>(s.insetLeft),
+               y + static_cast<float>(s.insetTop));
+  }
 }
 
 }  // namespace
@@ -167,18 +174,24 @@ bool anchorsObjects(const Paragraph& paragraph) {
 }
 
 AnchoredObjects::AnchoredObjects(const Paragraph& paragraph, double top, int width, float indent,
-                                 FloatArea& area) {
+                                 FloatArea& area, LayoutContext& context) {
   for (const Run& run : paragraph.runs) {
     if (!run.picture || !run.picture->floating || run.format.hidden) continue;
     const FloatShape& s = *run.picture->floating;
-    const float x = placeAcross(s, width, indent, area.frame());
-    const double y = placeDown(s, top, area.frame());
-    placed_.push_back(Placed{run.picture.get(), x, y});
+    int w = s.width, h = s.height;
+    if (s.kind == ShapeKind::TextBox && w <= 0) w = width;
+    if (s.kind == ShapeKind::TextBox && h <= 0) {
+      boxText(s, w, context, h);
+      h += s.insetTop + s.insetBottom;
+    }
+    const float x = placeAcross(s, w, width, indent, area.frame());
+    const double y = placeDown(s, h, top, area.frame());
+    placed_.push_back(Placed{run.picture.get(), x, y, w, h});
     if (s.wrap == WrapKind::None) continue;
     area.add(FloatArea::Exclusion{
         x - static_cast<float>(s.distLeft), static_cast<float>(y) - static_cast<float>(s.distTop),
-        x + static_cast<float>(s.width + s.distRight),
-        static_cast<float>(y) + static_cast<float>(s.height + s.distBottom), s.wrap, s.side});
+        x + static_cast<float>(w + s.distRight), static_cast<float>(y) + static_cast<float>(h + s.distBottom),
+        s.wrap, s.side});
   }
   std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
     const FloatShape &sa = *a.object->floating, &sb = *b.object->floating;
@@ -188,7 +201,8 @@ AnchoredObjects::AnchoredObjects(const Paragraph& paragraph, double top, int wid
 }
 
 void AnchoredObjects::draw(Fragment& out, double lineTop, LayoutContext& context) const {
-  for (const Placed& p : placed_) drawObject(*p.object, p.x, static_cast<float>(p.y - lineTop), context, out);
+  for (const Placed& p : placed_)
+    drawObject(*p.object, p.x, static_cast<float>(p.y - lineTop), p.width, p.height, context, out);
 }
 
 void moveDown(Fragment& content, float down) {

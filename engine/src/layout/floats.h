@@ -60,7 +60,10 @@ class FloatArea {
 // are added to `area`.
 class AnchoredObjects {
  public:
-  AnchoredObjects(const Paragraph& paragraph, double top, int width, float indent, FloatArea& area);
+  // A text box (a frame) without a width of its own is as wide as the column, without a
+  // height as tall as its text.
+  AnchoredObjects(const Paragraph& paragraph, double top, int width, float indent, FloatArea& area,
+                  LayoutContext& context);
   bool empty() const { return placed_.empty(); }
   // Draws them into the box of the paragraph's first line, whose text starts at flow y
   // `lineTop`; behind the text first, in their order (\shpz).
@@ -71,6 +74,7 @@ class AnchoredObjects {
     const InlinePicture* object = nullptr;
     float x = 0;
     double y = 0;
+    int width = 0, height = 0;
   };
   std::vector<Placed> placed_;
 };

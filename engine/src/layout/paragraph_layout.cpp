@@ -751,7 +751,7 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
   std::optional<AnchoredObjects> anchored;
   if (anchorsObjects(paragraph))
     anchored.emplace(paragraph, top, width, static_cast<float>(format.leftIndent + format.firstIndent),
-                     out.floats);
+                     out.floats, context);
   const bool wraps = !out.floats.empty();
   const int estimate =
       wraps ? context.lineMetrics(context.face(paragraph.markFormat), sizeInTwips(paragraph.markFormat))

@@ -11,6 +11,7 @@
 
 #include "document/utf8.h"
 #include "rtf/codepages.h"
+#include "rtf/frames.h"
 #include "rtf/lists.h"
 #include "rtf/notes.h"
 #include "rtf/picture_reader.h"
@@ -1133,6 +1134,7 @@ class Reader {
       s.nesting = 0;
       tabKind_ = TabKind::Left;
       tabLeader_ = TabLeader::None;
+      frames_.reset();
     } else if (w == "ql")
       para.alignment = Alignment::Left;
     else if (w == "qc")
@@ -1192,7 +1194,7 @@ class Reader {
     else if (w == "itap")
       s.nesting = std::clamp(p, 0, kMaxTableNesting);
     else
-      return false;
+      return frames_.word(w, p);
     return true;
   }
 
@@ -1557,11 +1559,23 @@ class Reader {
     listTextSize_ = 0;
   }
 
+  // A framed paragraph of the body goes into its frame; the next paragraph anchors the frame.
   void endParagraph() {
     if (state().destination != Destination::Text) return;
     capturePara();
     labelParagraph();
+    const bool framed = frames_.active() && state().story == 0 && paragraphLevel() == 0;
+    if (!framed) {
+      if (auto frame = frames_.anchor()) {
+        std::vector<Run>& runs = story().paragraph().runs;
+        runs.insert(runs.begin(), Run{state().chr, {}, std::move(frame)});
+      }
+    }
     story().endParagraph(paragraphLevel());
+    if (framed && !doc_.body.empty()) {
+      frames_.add(std::move(doc_.body.back()));
+      doc_.body.pop_back();
+    }
   }
 
   void endCell(int level) {
@@ -1620,6 +1634,7 @@ class Reader {
   PictureReader picture_;
   bool pictureInShape_ = false;
   ShapeReader shapes_;
+  FrameReader frames_;
   NoteStarts noteStarts_;
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
