@@ -273,6 +273,18 @@ TEST(FootnotesTest, ALineMovesOnWithItsNote) {
   EXPECT_EQ(lines.back().text, "2 Short");
 }
 
+// A footnote whose mark stands in a table cell goes to the foot of the row's page too.
+TEST(FootnotesTest, FromATableCell) {
+  test::Laid laid;
+  test::layOut(test::document("\\trowd\\cellx4000\\cellx8000\\intbl Cell" + footnote("Cell note") +
+                              "\\cell\\intbl b\\cell\\row\\pard After\\par "),
+               laid);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().text, "1 Cell note");
+  EXPECT_GT(lines.back().y, kPaper - kMargin - 400);
+}
+
 // A paragraph frame: its paragraphs (two with the same frame share it) stand where the frame
 // says, as wide as \\absw, and the next paragraph's lines run beside them; a frame placed on
 // the page stands there.

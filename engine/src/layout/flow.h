@@ -52,6 +52,7 @@ struct RowLayout {
   bool keep = false;
   bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold
   bool keepWithNext = false;  // part of a vertical merge or of the heading rows
+  std::vector<std::shared_ptr<const Box>> notes{};  // the footnotes its cells' marks call for
 
   int height() const;
   // The row's drawing: the content of its boxes from `first` on, moved out rather than

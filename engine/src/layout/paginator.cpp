@@ -167,7 +167,7 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     } else {
       placeBox(item.box);
     }
-    if (item.notes && !item.row) addNotes(*item.notes);
+    if (item.notes) addNotes(*item.notes);  // a row's under the part of it the page ends with
     previousKeeps_ = item.keepWithNext;
     chainSeen_ = 0;
     chainHeight_ = 0;
