@@ -241,7 +241,8 @@ TEST(PictureLayoutTest, AShapeFloatsFromWhatItsPlaceIsMeasuredFrom) {
     const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
     ASSERT_EQ(lines.size(), 2u) << c.name;
     EXPECT_EQ(images[0].x, c.x) << c.name;
-    EXPECT_FLOAT_EQ(images[0].y, c.fromPage ? 300 : 1000 + (plainLines[1].y - plainLines[0].y) + 300) << c.name;
+    EXPECT_FLOAT_EQ(images[0].y, c.fromPage ? 300 : 1000 + (plainLines[1].y - plainLines[0].y) + 300)
+        << c.name;
     EXPECT_FLOAT_EQ(lines[1].y, plainLines[1].y) << c.name;          // the line is not raised
     EXPECT_FLOAT_EQ(lines[1].right, plainLines[1].right) << c.name;  // and its text not moved
   }
