@@ -4,11 +4,14 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
 #include "layout/block_layout.h"
 #include "layout/layout_context.h"
+#include "layout/page_borders.h"
 #include "layout/paginator.h"
 
 namespace quillo::engine {
@@ -95,6 +98,7 @@ struct PageInfo {
   std::size_t section = 0;
   int number = 1;
   int bodyTop = 0;
+  int bodyHeight = 0;
   int header = -1;  // stories, as Section::stories counts them
   int footer = -1;
   int headerHeight = 0;  // as the body's height took them
@@ -192,7 +196,11 @@ class DocumentLayout {
       fallback_.push_back(std::move(only));
     }
     const std::vector<Section>& sections = this->sections();
-    for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
+    for (const Section& section : sections) {
+      geometry_.push_back(pageGeometry(section.page));
+      for (StoryKind kind : {StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst})
+        footerStories_.insert(section.stories[static_cast<std::size_t>(kind)]);
+    }
   }
 
   const PageCounts& counts() const { return counts_; }
@@ -219,6 +227,7 @@ class DocumentLayout {
     sectionOpen_ = false;
     context_.resetCountsShown();
     flow_ = Flow();
+    flow_.takesNotes = true;
     paginator_ = std::make_unique<Paginator>([this](std::size_t) { return startPage(); });
     flow_.listener = [this](std::deque<FlowItem>& items) { paginator_->place(items); };
   }
@@ -232,6 +241,7 @@ class DocumentLayout {
       if (section_ > 0) startSection(section_, *paginator_);
       paginator_->setColumns(columnSlots(section.columns, geometry_[section_].width),
                              section.columns.lineBetween);
+      flow_.floats.setFrame(bodyFrame(geometry_[section_], *paginator_, flow_));
       blockEnd_ = section_ + 1 < sections.size() ? sections[section_ + 1].firstBlock : doc_.body.size();
       block_ = std::min(section.firstBlock, blockEnd_);
       sectionOpen_ = true;
@@ -284,6 +294,32 @@ class DocumentLayout {
     // The page's section: a page that one section starts below another has the first one's.
     const std::vector<Section>& all = doc_.sections.empty() ? fallback_ : doc_.sections;
     return {info.number, counts.pages, sectionPages, all[info.section].numberFormat};
+  }
+
+  // The body's place on the paper, for objects placed from the page: a flow y stands as
+  // far below the last item placed as the items not yet placed reach.
+  PaperFrame bodyFrame(const PageGeometry& g, const Paginator& paginator, const Flow& flow) {
+    PaperFrame frame = paperFrame(g);
+    frame.columnX = static_cast<float>(g.left);
+    frame.paperY = [this, &paginator, &flow](double flowY) {
+      double pending = 0;
+      for (const FlowItem& item : flow.items) pending += item.height();
+      const double placedEnd = flow.height - pending;
+      const float top = infos_.empty() ? 0.0f : static_cast<float>(infos_.back().bodyTop);
+      return top + static_cast<float>(paginator.y() + (flowY - placedEnd));
+    };
+    return frame;
+  }
+
+  static PaperFrame paperFrame(const PageGeometry& g) {
+    PaperFrame frame;
+    frame.marginLeft = static_cast<float>(g.left);
+    frame.marginRight = static_cast<float>(g.left + g.width);
+    frame.marginTop = static_cast<float>(g.bodyTop);
+    frame.marginBottom = static_cast<float>(g.bodyBottom);
+    frame.paperWidth = static_cast<float>(g.paperWidth);
+    frame.paperHeight = static_cast<float>(g.paperHeight);
+    return frame;
   }
 
   // A section's start on a new page, in the next column or below the one before.
@@ -363,6 +399,7 @@ class DocumentLayout {
       bodyBottom = g.bodyBottom;
     }
     info.bodyTop = bodyTop;
+    info.bodyHeight = bodyBottom - bodyTop;
     infos_.push_back(info);
     return bodyBottom - bodyTop;
   }
@@ -375,11 +412,38 @@ class DocumentLayout {
     const bool countsShown = context_.countsShown();
     context_.setPageNumbers(shown);
     Flow flow;
+    flow.floats.setFrame(storyFrame(blocks, width, footerStories_.contains(story_), 0));
     layoutBlocks(blocks, width, 0, context_, flow);
     Fragment out = stack(flow, height);
+    if (footerStories_.contains(story_) && anchorsAnyObject(blocks)) {
+      // Objects placed from the page need to know where the footer starts: its height.
+      Flow again;
+      again.floats.setFrame(storyFrame(blocks, width, true, height));
+      layoutBlocks(blocks, width, 0, context_, again);
+      out = stack(again, height);
+    }
     context_.setPageNumbers(saved);
     if (!countsShown) context_.resetCountsShown();
     return out;
+  }
+
+  // Where a header or footer stands on the paper: from the header's top, or up from the
+  // footer's bottom by its `height`.
+  std::optional<PaperFrame> storyFrame(const std::vector<Block>& blocks, int width, bool footer, int height) {
+    if (!anchorsAnyObject(blocks)) return std::nullopt;
+    const PageGeometry& g = geometry_[std::min(current_, geometry_.size() - 1)];
+    PaperFrame frame = paperFrame(g);
+    frame.columnX = static_cast<float>(g.left);
+    const auto origin = static_cast<float>(footer ? g.footerBottom - height : g.headerTop);
+    frame.paperY = [origin](double flowY) { return origin + static_cast<float>(flowY); };
+    (void)width;
+    return frame;
+  }
+
+  static bool anchorsAnyObject(const std::vector<Block>& blocks) {
+    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
+      return block.paragraph && anchorsObjects(*block.paragraph);
+    });
   }
 
   // A header or footer story laid out once, for every page it goes on unless it has
@@ -387,6 +451,7 @@ class DocumentLayout {
   const LaidStory& laid(int story, int width) {
     const auto key = std::make_pair(story, width);
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
+    story_ = story;
     LaidStory out;
     if (const std::vector<Block>* blocks = doc_.story(story)) {
       out.hasFields = doc_.pageFields != FieldKind::None && hasFields(*blocks) &&
@@ -405,6 +470,7 @@ class DocumentLayout {
     const LaidStory& cached = laid(story, width);
     if (!cached.hasFields) return cached.height;
     int h = 0;
+    story_ = story;
     layStory(*doc_.story(story), width, shown, h);
     return h;
   }
@@ -420,6 +486,7 @@ class DocumentLayout {
       return;
     }
     int h = 0;
+    story_ = story;
     Fragment content = layStory(*doc_.story(story), g.width, numbers(info, counts_), h);
     if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
     out.append(std::move(content), left, static_cast<float>(footer ? g.footerBottom - h : g.headerTop));
@@ -436,6 +503,8 @@ class DocumentLayout {
     place(info.header, info, g, false, page.content);
     page.content.append(std::move(body), static_cast<float>(g.left), static_cast<float>(info.bodyTop));
     place(info.footer, info, g, true, page.content);
+    drawPageBorders(sections()[info.section].borders, g, info.bodyTop, info.bodyTop + info.bodyHeight,
+                    page.content);
     return page;
   }
 
@@ -444,6 +513,8 @@ class DocumentLayout {
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
   std::map<std::pair<int, int>, LaidStory> stories_;
+  std::set<int> footerStories_;  // the stories that are footers somewhere
+  int story_ = -1;               // the header or footer story being laid out
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already
