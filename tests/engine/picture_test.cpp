@@ -208,10 +208,10 @@ TEST(PictureLayoutTest, SitsOnTheBaselineAndAdvancesThePen) {
   EXPECT_EQ(pixels.pixel(left + 160, top + 20), 0xFFFFFFFF);
 }
 
-// A shape text does not wrap around (\\shpwr3) placed from its paragraph floats: at its
-// place from the column (or the paper's edge) and the paragraph's top, taking no room on
-// the line. Text wrapping around it is not drawn, so any other shape stays in the line.
-TEST(PictureLayoutTest, AShapeWithoutWrappingFloatsFromItsParagraph) {
+// A shape floats: at its place from the column (or the paper's edge) and the paragraph's
+// top (or the page's), taking no room on the line. The short line beside it keeps its text
+// where it was, whatever the wrap.
+TEST(PictureLayoutTest, AShapeFloatsFromWhatItsPlaceIsMeasuredFrom) {
   const std::string png = pict("\\pngblip\\picwgoal1500\\pichgoal900", redBluePng());
   const auto shape = [&](std::string_view words) {
     return "{\\shp{\\*\\shpinst\\shpleft2000\\shptop300\\shpright3000\\shpbottom800" + std::string(words) +
@@ -220,16 +220,16 @@ TEST(PictureLayoutTest, AShapeWithoutWrappingFloatsFromItsParagraph) {
   struct Case {
     const char* name;
     std::string words;
-    bool floats;
     float x;
-  } cases[] = {{"column", "\\shpbxcolumn\\shpbypara\\shpwr3", true, 3000},
-               {"paper", "\\shpbxpage\\shpbypara\\shpwr3", true, 2000},
+    bool fromPage;  // else from the paragraph's top
+  } cases[] = {{"column", "\\shpbxcolumn\\shpbypara\\shpwr3", 3000, false},
+               {"paper", "\\shpbxpage\\shpbypara\\shpwr3", 2000, false},
                {"by properties",
                 "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3{\\sp{\\sn posrelh}{\\sv 2}}"
                 "{\\sp{\\sn posrelv}{\\sv 2}}",
-                true, 3000},
-               {"square wrap", "\\shpbxcolumn\\shpbypara\\shpwr2", false, 0},
-               {"from the page", "\\shpbxcolumn\\shpbypage\\shpwr3", false, 0}};
+                3000, false},
+               {"square wrap", "\\shpbxcolumn\\shpbypara\\shpwr2", 3000, false},
+               {"from the page", "\\shpbxcolumn\\shpbypage\\shpwr3", 3000, true}};
   test::Laid plain;
   test::layOut(test::document("first\\par ab cd\\par "), plain);
   const std::vector<test::DrawnLine> plainLines = test::drawnLines(plain, 0);
@@ -242,15 +242,11 @@ TEST(PictureLayoutTest, AShapeWithoutWrappingFloatsFromItsParagraph) {
     EXPECT_EQ(images[0].height, 500) << c.name;
     const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
     ASSERT_EQ(lines.size(), 2u) << c.name;
-    if (c.floats) {
-      EXPECT_EQ(images[0].x, c.x) << c.name;
-      EXPECT_FLOAT_EQ(images[0].y, 1000 + (plainLines[1].y - plainLines[0].y) + 300) << c.name;
-      EXPECT_FLOAT_EQ(lines[1].y, plainLines[1].y) << c.name;          // the line is not raised
-      EXPECT_FLOAT_EQ(lines[1].right, plainLines[1].right) << c.name;  // and its text not moved
-    } else {
-      EXPECT_FLOAT_EQ(images[0].y + images[0].height, lines[1].y) << c.name;
-      EXPECT_GT(lines[1].right, plainLines[1].right + 900) << c.name;
-    }
+    EXPECT_EQ(images[0].x, c.x) << c.name;
+    EXPECT_FLOAT_EQ(images[0].y, c.fromPage ? 300 : 1000 + (plainLines[1].y - plainLines[0].y) + 300)
+        << c.name;
+    EXPECT_FLOAT_EQ(lines[1].y, plainLines[1].y) << c.name;          // the line is not raised
+    EXPECT_FLOAT_EQ(lines[1].right, plainLines[1].right) << c.name;  // and its text not moved
   }
 }
 

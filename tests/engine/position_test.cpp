@@ -183,5 +183,17 @@ INSTANTIATE_TEST_SUITE_P(WordProcessorIdiom, PositionTest,
                            return name;
                          });
 
+// Floating objects, footnotes and page borders, written as the common word processor writes them.
+INSTANTIATE_TEST_SUITE_P(FloatingObjects, PositionTest,
+                         testing::Values("floats/float-none", "floats/float-square", "floats/float-topbottom",
+                                         "floats/float-page", "floats/float-header-cell", "floats/textbox",
+                                         "floats/footnotes", "floats/page-border", "floats/frames"),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param.substr(param.param.find('/') + 1);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace quillo::engine

@@ -40,6 +40,10 @@ TEST(StagedLayout, FirstPageEarlyThenTheSamePagesAsInOneGo) {
       {"no fields", "{\\footer\\pard Footer\\par}", true},
       {"page number", "{\\footer\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}", true},
       {"page count", "{\\footer\\pard of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}", false},
+      // Not a footer: a first page whose footnote and page border stand on it before the rest.
+      {"footnote",
+       "\\pgbrdrt\\brdrs\\brdrw10\\pard Noted{\\chftn{\\footnote\\pard{\\chftn} The note\\par}}\\par\\page\n",
+       true},
   };
   for (const auto& c : cases) {
     const std::string rtf = document(c.footer + pages(40));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/color.h"
+#include "document/floating.h"
 #include "document/picture.h"
 
 namespace quillo::engine {
@@ -27,7 +28,8 @@ inline constexpr char32_t kNonBreakingHyphen = U'\u2011';
 
 // A field whose result the layout computes: the page a text is printed on, the pages of
 // the document or of its section.
-enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages };
+// NoteMark: the number of the footnote or endnote CharFormat::note names.
+enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages, NoteMark };
 
 // How a page-number field writes its number. The placeholder character of a field's run
 // names it: '#' for the section's format, '1', 'I', 'i', 'A' or 'a' for a format of its own.
@@ -79,6 +81,7 @@ struct CharFormat {
   // A run of this kind holds one placeholder character that the layout replaces.
   FieldKind field = FieldKind::None;
   int link = 0;  // 1 + index into Document::links; 0 for text that leads nowhere
+  int note = 0;  // of a note's mark: 1 + index into Document::footnotes
   bool operator==(const CharFormat&) const = default;
 };
 
@@ -91,12 +94,9 @@ struct InlinePicture {
   int height = 0;
   // Shares (0 to 1) cut off each edge of the image before it is scaled into the box.
   float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
-  // A shape that text does not wrap around floats: it takes no room on its line and is
-  // drawn `left` from the text column's left edge (the paper's, `fromPaperEdge`) and
-  // `top` below the top of its paragraph.
-  bool floating = false;
-  bool fromPaperEdge = false;
-  int left = 0, top = 0;
+  // Set for an object placed apart from the text (then `data` may be its picture): it
+  // takes no room on its line, and its paragraph is what it is anchored to.
+  std::shared_ptr<const FloatShape> floating;
 };
 
 struct Run {
@@ -298,6 +298,13 @@ enum SectionSetup : uint16_t {
   kSetLandscape = 256
 };
 
+// \pgbrdr*: borders around every page of a section, their space (\brsp) measured from
+// the text, or from the paper's edge (\pgbrdropt32).
+struct PageBorders {
+  Border left, top, right, bottom;
+  bool fromEdge = false;
+};
+
 // A part of the body with a page set-up, columns and headers of its own.
 struct Section {
   std::size_t firstBlock = 0;  // into Document::body; the section runs to the next one's
@@ -309,9 +316,18 @@ struct Section {
   int firstNumber = 1;  // \pgnstarts
   NumberFormat numberFormat = NumberFormat::Decimal;
   Columns columns;
+  PageBorders borders;
   // The story of each StoryKind, numbered as Document::story takes them; -1 for none. A
   // section that has no story of a kind of its own shares the previous section's.
   std::array<int, kStoryKinds> stories{-1, -1, -1, -1, -1, -1};
+};
+
+// A footnote (at the foot of the page where its mark stands) or an endnote (after the
+// text), numbered in its own sequence.
+struct Footnote {
+  std::vector<Block> blocks;
+  bool endnote = false;
+  int number = 1;
 };
 
 struct Document {
@@ -334,6 +350,9 @@ struct Document {
   bool facingPages = false;                // \facingp: left and right pages have headers of their own
   FieldKind pageFields = FieldKind::None;  // the most demanding page-number field in the document
   std::vector<std::string> links;          // targets of hyperlinks
+  std::deque<Footnote> footnotes;          // in the order of their marks
+  NumberFormat footnoteFormat = NumberFormat::Decimal;
+  NumberFormat endnoteFormat = NumberFormat::LowerRoman;
 
   const FontEntry* font(int number) const;
   // Header or footer story `index` (as Section::stories counts them); null for -1.

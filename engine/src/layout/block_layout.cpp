@@ -48,10 +48,12 @@ CellDef cellDefAt(const RowDef& def, std::size_t i) {
   return i < def.cells.size() ? def.cells[i] : CellDef{};
 }
 
-std::vector<Box> toBoxes(Flow& flow) {
+// The boxes of a cell's flow; the footnotes their lines call for go to `notes`.
+std::vector<Box> toBoxes(Flow& flow, std::vector<std::shared_ptr<const Box>>& notes) {
   std::vector<Box> boxes;
   boxes.reserve(flow.items.size());
   for (FlowItem& item : flow.items) {
+    if (item.notes) notes.push_back(std::move(item.notes));
     if (item.row) {
       boxes.push_back(Box{item.row->height(), item.row->takeDrawing()});
     } else {
@@ -134,11 +136,12 @@ RowLayout layoutRow(const Row& row, int width, int depth, RowPlace place, Layout
     const float textLeft = cell.left + padLeft;
     const int textWidth = static_cast<int>(std::max(0.0f, cell.right - padRight - textLeft));
     Flow items;
+    items.takesNotes = depth == 0;
     if (def.vmerge != CellMerge::Continued) {
       for (std::size_t j = i; j < end; ++j)
         layoutBlocks(row.cells[j].blocks, textWidth, depth + 1, context, items);
     }
-    std::vector<Box> boxes = toBoxes(items);
+    std::vector<Box> boxes = toBoxes(items, layout.notes);
     if (textLeft != 0) {
       for (Box& box : boxes) {
         Fragment moved;
@@ -240,6 +243,16 @@ std::shared_ptr<const Box> headingOf(std::vector<RowLayout>& rows, const Table& 
   return heading;
 }
 
+// A row's footnotes, one under the other.
+std::shared_ptr<const Box> joinNotes(const std::vector<std::shared_ptr<const Box>>& notes) {
+  auto joined = std::make_shared<Box>();
+  for (const auto& box : notes) {
+    joined->content.append(box->content, 0, static_cast<float>(joined->height));
+    joined->height += box->height;
+  }
+  return joined;
+}
+
 const ParaFrame* frameOf(std::span<const Block> blocks, std::size_t i) {
   if (i >= blocks.size() || !blocks[i].paragraph) return nullptr;
   return blocks[i].paragraph->format.frame.get();
@@ -334,6 +347,7 @@ void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int de
     item.keepWithNext = row.keepWithNext;
     if (depth == 0) {
       if (heading && !block.table->rows[r].def->header) item.heading = heading;
+      if (!row.notes.empty()) item.notes = joinNotes(row.notes);
       item.row = std::make_unique<RowLayout>(std::move(row));
     } else {
       item.box = Box{row.height(), row.takeDrawing()};

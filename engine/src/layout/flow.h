@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "layout/display_list.h"
+#include "layout/floats.h"
 
 namespace quillo::engine {
 
@@ -51,6 +52,7 @@ struct RowLayout {
   bool keep = false;
   bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold
   bool keepWithNext = false;  // part of a vertical merge or of the heading rows
+  std::vector<std::shared_ptr<const Box>> notes{};  // the footnotes its cells' marks call for
 
   int height() const;
   // The row's drawing: the content of its boxes from `first` on, moved out rather than
@@ -68,6 +70,7 @@ struct FlowItem {
   std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
   // The heading rows of the row's table, drawn again above it when it opens a page.
   std::shared_ptr<const Box> heading;
+  std::shared_ptr<const Box> notes;  // the footnotes its marks call for, at the page's foot
   bool keepWithNext = false;
   bool breakBefore = false;
   bool columnBreak = false;  // the break before goes to the next column, not the next page
@@ -81,8 +84,12 @@ struct FlowItem {
 struct Flow {
   std::deque<FlowItem> items;
   std::function<void(std::deque<FlowItem>&)> listener;
+  double height = 0;        // of every item added, taken off or not
+  FloatArea floats;         // the objects its lines wrap around
+  bool takesNotes = false;  // the body: its lines carry their footnotes
 
   void add(FlowItem item) {
+    height += item.height();
     items.push_back(std::move(item));
     if (listener) listener(items);
   }

@@ -5,12 +5,15 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <tuple>
 #include <utility>
 
 #include "layout/block_layout.h"
 #include "layout/layout_context.h"
+#include "layout/page_borders.h"
 #include "layout/paginator.h"
 
 namespace quillo::engine {
@@ -103,6 +106,7 @@ struct PageInfo {
   std::size_t section = 0;
   int number = 1;
   int bodyTop = 0;
+  int bodyHeight = 0;
   int header = -1;  // stories, as Section::stories counts them
   int footer = -1;
   int headerHeight = 0;  // as the body's height took them
@@ -196,7 +200,11 @@ class DocumentLayout {
       fallback_.push_back(std::move(only));
     }
     const std::vector<Section>& sections = this->sections();
-    for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
+    for (const Section& section : sections) {
+      geometry_.push_back(pageGeometry(section.page));
+      for (StoryKind kind : {StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst})
+        footerStories_.insert(section.stories[static_cast<std::size_t>(kind)]);
+    }
   }
 
   const PageCounts& counts() const { return counts_; }
@@ -223,6 +231,7 @@ class DocumentLayout {
     sectionOpen_ = false;
     context_.resetCountsShown();
     flow_ = Flow();
+    flow_.takesNotes = true;
     paginator_ = std::make_unique<Paginator>([this](std::size_t) { return startPage(); });
     flow_.listener = [this](std::deque<FlowItem>& items) { paginator_->place(items); };
   }
@@ -236,6 +245,7 @@ class DocumentLayout {
       if (section_ > 0) startSection(section_, *paginator_);
       paginator_->setColumns(columnSlots(section.columns, geometry_[section_].width),
                              section.columns.lineBetween);
+      flow_.floats.setFrame(bodyFrame(geometry_[section_], *paginator_, flow_));
       blockEnd_ = section_ + 1 < sections.size() ? sections[section_ + 1].firstBlock : doc_.body.size();
       block_ = std::min(section.firstBlock, blockEnd_);
       sectionOpen_ = true;
@@ -288,6 +298,32 @@ class DocumentLayout {
     // The page's section: a page that one section starts below another has the first one's.
     const std::vector<Section>& all = doc_.sections.empty() ? fallback_ : doc_.sections;
     return {info.number, counts.pages, sectionPages, all[info.section].numberFormat};
+  }
+
+  // The body's place on the paper, for objects placed from the page: a flow y stands as
+  // far below the last item placed as the items not yet placed reach.
+  PaperFrame bodyFrame(const PageGeometry& g, const Paginator& paginator, const Flow& flow) {
+    PaperFrame frame = paperFrame(g);
+    frame.columnX = static_cast<float>(g.left);
+    frame.paperY = [this, &paginator, &flow](double flowY) {
+      double pending = 0;
+      for (const FlowItem& item : flow.items) pending += item.height();
+      const double placedEnd = flow.height - pending;
+      const float top = infos_.empty() ? 0.0f : static_cast<float>(infos_.back().bodyTop);
+      return top + static_cast<float>(paginator.y() + (flowY - placedEnd));
+    };
+    return frame;
+  }
+
+  static PaperFrame paperFrame(const PageGeometry& g) {
+    PaperFrame frame;
+    frame.marginLeft = static_cast<float>(g.left);
+    frame.marginRight = static_cast<float>(g.left + g.width);
+    frame.marginTop = static_cast<float>(g.bodyTop);
+    frame.marginBottom = static_cast<float>(g.bodyBottom);
+    frame.paperWidth = static_cast<float>(g.paperWidth);
+    frame.paperHeight = static_cast<float>(g.paperHeight);
+    return frame;
   }
 
   // A section's start on a new page, in the next column or below the one before.
@@ -367,6 +403,7 @@ class DocumentLayout {
       bodyBottom = g.bodyBottom;
     }
     info.bodyTop = bodyTop;
+    info.bodyHeight = bodyBottom - bodyTop;
     infos_.push_back(std::move(info));
     return bodyBottom - bodyTop;
   }
@@ -382,22 +419,36 @@ class DocumentLayout {
     context_.setPageNumbers(shown);
     context_.resetCountsShown();
     Flow flow;
+    const bool footer = footerStories_.contains(story_);
     int laid = 0;
-    for (std::size_t b = begin; b < end && laid < room; ++b) {
-      const std::size_t before = flow.items.size();
-      layoutBlock(blocks, b, width, 0, context_, flow, room - laid);
-      laid += flowHeight(flow.items, before);
+    const auto layRange = [&](Flow& into) {
+      laid = 0;
+      for (std::size_t b = begin; b < end && laid < room; ++b) {
+        const std::size_t before = into.items.size();
+        layoutBlock(blocks, b, width, 0, context_, into, room - laid);
+        laid += flowHeight(into.items, before);
+      }
+    };
+    flow.floats.setFrame(storyFrame(blocks, width, footer, 0));
+    layRange(flow);
+    Flow again;
+    Flow* used = &flow;
+    if (footer && anchorsAnyObject(blocks)) {
+      // Objects placed from the page need to know where the footer starts: its height.
+      again.floats.setFrame(storyFrame(blocks, width, true, flowHeight(flow.items, 0)));
+      layRange(again);
+      used = &again;
     }
     Fragment out;
     if (lines) {
       height = 0;
-      for (FlowItem& item : flow.items) {
+      for (FlowItem& item : used->items) {
         const int h = item.height();
         lines->push_back(Box{h, item.row ? item.row->takeDrawing() : std::move(item.box.content)});
         height += h;
       }
     } else {
-      out = stack(flow, height);
+      out = stack(*used, height);
     }
     storyShowedCounts_ = storyShowedCounts_ || context_.countsShown();
     context_.setPageNumbers(saved);
@@ -416,12 +467,32 @@ class DocumentLayout {
     return footer ? std::numeric_limits<int>::max() : g.paperHeight - g.headerTop;
   }
 
+  // Where a header or footer stands on the paper: from the header's top, or up from the
+  // footer's bottom by its `height`.
+  std::optional<PaperFrame> storyFrame(const std::vector<Block>& blocks, int width, bool footer, int height) {
+    if (!anchorsAnyObject(blocks)) return std::nullopt;
+    const PageGeometry& g = geometry_[std::min(current_, geometry_.size() - 1)];
+    PaperFrame frame = paperFrame(g);
+    frame.columnX = static_cast<float>(g.left);
+    const auto origin = static_cast<float>(footer ? g.footerBottom - height : g.headerTop);
+    frame.paperY = [origin](double flowY) { return origin + static_cast<float>(flowY); };
+    (void)width;
+    return frame;
+  }
+
+  static bool anchorsAnyObject(const std::vector<Block>& blocks) {
+    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
+      return block.paragraph && anchorsObjects(*block.paragraph);
+    });
+  }
+
   // A header or footer story cut into pieces: the blocks without page-number fields are
   // laid out once for every page they go on, the others for each page.
   LaidStory& laid(int story, const PageGeometry& g, bool footer) {
     const int room = roomFor(g, footer);
     const auto key = std::make_tuple(story, g.width, room);
     if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
+    story_ = story;
     LaidStory out;
     if (const std::vector<Block>* blocks = doc_.story(story)) {
       const std::span<const Block> all(*blocks);
@@ -460,6 +531,7 @@ class DocumentLayout {
   int layPieces(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
                 std::vector<SharedFragment>* own) {
     LaidStory& cached = laid(story, g, footer);
+    story_ = story;
     const int room = roomFor(g, footer);
     long y = 0;
     std::vector<Box> lines;
@@ -534,6 +606,8 @@ class DocumentLayout {
     place(info.header, info, g, false, page);
     page.content.append(std::move(body), static_cast<float>(g.left), static_cast<float>(info.bodyTop));
     place(info.footer, info, g, true, page);
+    drawPageBorders(sections()[info.section].borders, g, info.bodyTop, info.bodyTop + info.bodyHeight,
+                    page.content);
     return page;
   }
 
@@ -542,6 +616,8 @@ class DocumentLayout {
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
   std::map<std::tuple<int, int, int>, LaidStory> stories_;  // by story, width and room
+  std::set<int> footerStories_;                             // the stories that are footers somewhere
+  int story_ = -1;                                          // the header or footer story being laid out
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already

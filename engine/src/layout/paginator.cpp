@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layout/footnotes.h"
+
 namespace quillo::engine {
 
 Paginator::Paginator(int height) : height_(std::max(1, height)) { pages_.emplace_back(); }
@@ -117,7 +119,26 @@ void Paginator::place(std::deque<FlowItem>& items) { placeItems(items, false); }
 
 void Paginator::finish(std::deque<FlowItem>& items) { placeItems(items, true); }
 
+int Paginator::notesRoom() const { return notesHeight_ > 0 ? notesHeight_ + kFootnoteSeparator : 0; }
+
+void Paginator::addNotes(const Box& notes) {
+  notes_.append(notes.content, 0, static_cast<float>(notesHeight_));
+  notesHeight_ += notes.height;
+}
+
+// The footnotes at the foot of the page's body, under the separator.
+void Paginator::putNotes() {
+  if (notesHeight_ == 0) return;
+  const int top = std::max(0, height_ - notesHeight_);
+  const ColumnSlot& last = columns_.back();
+  drawFootnoteSeparator(pages_.back(), static_cast<float>(top - kFootnoteSeparator), last.x + last.width);
+  pages_.back().append(std::move(notes_), 0, static_cast<float>(top));
+  notes_ = Fragment{};
+  notesHeight_ = 0;
+}
+
 std::vector<Fragment> Paginator::take() {
+  putNotes();
   closeRegion(false);
   trimPage();
   return std::move(pages_);
@@ -136,11 +157,17 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
     }
     // A chain that fits on an empty page but not in the rest of this one moves on.
     if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) advance();
+    if (item.notes && !item.row) {
+      // A line goes where its footnotes fit with it, or moves on with them.
+      const int extra = item.notes->height + (notesHeight_ == 0 ? kFootnoteSeparator : 0);
+      if (item.box.height + extra > remaining() && !pageEmpty_) advance();
+    }
     if (item.row) {
       placeRow(*item.row, item.heading.get());
     } else {
       placeBox(item.box);
     }
+    if (item.notes) addNotes(*item.notes);  // a row's under the part of it the page ends with
     previousKeeps_ = item.keepWithNext;
     chainSeen_ = 0;
     chainHeight_ = 0;
@@ -169,6 +196,7 @@ void Paginator::trimPage() {
 }
 
 void Paginator::newPage() {
+  putNotes();
   closeRegion(false);
   trimPage();
   pages_.emplace_back();

@@ -49,6 +49,8 @@ class Paginator {
   // Asks the frame again for the current page, which must still be empty.
   void reframe();
   int columnWidth() const { return columns_[column_].width; }
+  int columnX() const { return columns_[column_].x; }
+  int y() const { return y_; }  // where the next item goes in the current column
   std::size_t pageCount() const { return pages_.size(); }
   // A page's body so far: final once a later page has been started.
   const Fragment& page(std::size_t index) const { return pages_[index]; }
@@ -59,7 +61,11 @@ class Paginator {
   // Follows the keep chain that the front item opens, on from where it stopped last.
   Chain followChain(const std::deque<FlowItem>& items, bool complete);
   void placeItems(std::deque<FlowItem>& items, bool complete);
-  int remaining() const { return height_ - y_; }
+  int remaining() const { return height_ - y_ - notesRoom(); }
+  // The page's footnotes and the separator above them take room from the foot of the body.
+  int notesRoom() const;
+  void addNotes(const Box& notes);
+  void putNotes();
   void trimPage();
   void newPage();
   // The next column, or the next page after the last column.
@@ -99,6 +105,8 @@ class Paginator {
   std::size_t chainSeen_ = 0;
   long chainHeight_ = 0;
   std::vector<Fragment> pages_;
+  Fragment notes_;  // the current page's footnotes, from their top
+  int notesHeight_ = 0;
 };
 
 }  // namespace quillo::engine

@@ -10,6 +10,8 @@
 
 #include "document/utf8.h"
 #include "layout/char_effects.h"
+#include "layout/floats.h"
+#include "layout/footnotes.h"
 #include "layout/layout.h"
 
 namespace quillo::engine {
@@ -184,7 +186,7 @@ class LineBreaker {
  public:
   LineBreaker(GlyphStream& glyphs, const ParaFormat& format, int width, LayoutContext& context)
       : glyphs_(glyphs), format_(format), context_(context) {
-    right_ = static_cast<float>(width - format.rightIndent);
+    right_ = fullRight_ = static_cast<float>(width - format.rightIndent);
     stops_ = format.tabs;
     if (format.firstIndent < 0) stops_.push_back(TabStop{format.leftIndent, TabKind::Left, TabLeader::None});
     std::stable_sort(stops_.begin(), stops_.end(),
@@ -195,6 +197,7 @@ class LineBreaker {
     std::vector<Placed> placed;
     bool forcedEnd = false;
     float start = 0;
+    float right = 0;  // where the line ends
   };
 
   bool done() { return !glyphs_.has(next_); }
@@ -204,10 +207,15 @@ class LineBreaker {
   // How far a right or centred label reaches back from the first line's start.
   void setLabelOverhang(float overhang) { labelOverhang_ = overhang; }
 
-  Line nextLine(bool first) {
+  // Lines beside an object start no further left than `minLeft` and end no further right
+  // than `maxRight`.
+  Line nextLine(bool first, float minLeft = -1.0e9f, float maxRight = 1.0e9f) {
     Line line;
     line.start = static_cast<float>(format_.leftIndent + (first ? format_.firstIndent : 0));
     if (first) line.start -= std::exchange(labelOverhang_, 0.0f);
+    line.start = std::max(line.start, minLeft);
+    right_ = std::min(fullRight_, maxRight);
+    line.right = right_;
     x_ = line.start;
     pending_.reset();
     placed_ = &line.placed;
@@ -372,6 +380,7 @@ class LineBreaker {
   LayoutContext& context_;
   std::vector<TabStop> stops_;
   float right_ = 0;
+  float fullRight_ = 0;
   float labelOverhang_ = 0;
   float x_ = 0;
   std::size_t next_ = 0;
@@ -389,9 +398,8 @@ float inkEnd(const std::vector<Placed>& placed, const GlyphStream& glyphs, float
   return end;
 }
 
-void align(std::vector<Placed>& placed, const GlyphStream& glyphs, const ParaFormat& format, int width,
+void align(std::vector<Placed>& placed, const GlyphStream& glyphs, const ParaFormat& format, float right,
            float start, bool justify) {
-  const float right = static_cast<float>(width - format.rightIndent);
   const float end = inkEnd(placed, glyphs, start);
   const float slack = right - end;
   if (slack <= 0) return;
@@ -481,18 +489,12 @@ void drawLeader(const Placed& tab, const Glyph& g, LayoutContext& context, RunCo
     runs.add(g.face, g.size, glyph, tab.x + pitch * static_cast<float>(i));
 }
 
-// An inline picture stands on the baseline; a floating one is placed from the top of
-// its paragraph, `above` the line's top.
-void addPicture(const InlinePicture& picture, float x, float baseline, float above, LayoutContext& context,
-                Fragment& out) {
-  if (!picture.data || picture.width <= 0 || picture.height <= 0) return;
+// An inline picture stands on the baseline; a floating one is drawn with its paragraph's
+// anchored objects.
+void addPicture(const InlinePicture& picture, float x, float baseline, Fragment& out) {
+  if (!picture.data || picture.width <= 0 || picture.height <= 0 || picture.floating) return;
   const auto height = static_cast<float>(picture.height);
-  float y = baseline - height;
-  if (picture.floating) {
-    x = static_cast<float>(picture.left -
-                           (picture.fromPaperEdge ? pageGeometry(context.doc().page).left : 0));
-    y = static_cast<float>(picture.top) - above;
-  }
+  const float y = baseline - height;
   out.images.push_back(ImageItem{x, y, static_cast<float>(picture.width), height, picture.data,
                                  picture.cropLeft, picture.cropTop, picture.cropRight, picture.cropBottom});
 }
@@ -523,9 +525,8 @@ void addLinks(const std::vector<Placed>& placed, const GlyphStream& glyphs, int 
   close();
 }
 
-// `above`: the height of the paragraph's lines before this one.
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
-             const ParaFormat& format, float above, LayoutContext& context) {
+             const ParaFormat& format, LayoutContext& context) {
   LineMetrics line{0, 0};
   bool any = false;
   bool effects = false;  // raised text, colours, rules or backgrounds
@@ -559,7 +560,7 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
     if (g.c == kSoftHyphen && p.width <= 0) continue;
     if (g.c == kPictureChar) {
-      addPicture(glyphs.picture(p.glyph), p.x, baseline, above, context, box.content);
+      addPicture(glyphs.picture(p.glyph), p.x, baseline, box.content);
       continue;
     }
     const uint32_t glyph = context.fonts().glyph(g.face, shown(g.c));
@@ -581,6 +582,18 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
   }
   if (!context.doc().links.empty()) addLinks(placed, glyphs, box.height, context, box.content);
   return box;
+}
+
+// The footnotes whose marks a line holds.
+std::shared_ptr<const Box> notesOf(const std::vector<Placed>& placed, const GlyphStream& glyphs, int width,
+                                   LayoutContext& context) {
+  std::vector<int> notes;
+  for (const Placed& p : placed) {
+    const CharFormat& format = *glyphs[p.glyph].format;
+    if (format.field == FieldKind::NoteMark && (notes.empty() || notes.back() != format.note))
+      notes.push_back(format.note);
+  }
+  return notes.empty() ? nullptr : layoutFootnotes(notes, width, context);
 }
 
 std::string roman(int n, bool upper) {
@@ -651,6 +664,7 @@ std::string fieldText(FieldKind kind, std::string_view placeholder, LayoutContex
     case FieldKind::SectionPages:
       return formatNumber(numbers.sectionPages, format);
     case FieldKind::None:
+    case FieldKind::NoteMark:
       break;
   }
   return {};
@@ -668,7 +682,9 @@ std::vector<Piece> splitAtPageBreaks(const Paragraph& paragraph, LayoutContext& 
   const bool hyphenate = context.doc().hyphenate && paragraph.format.hyphenate;
   for (const Run& run : paragraph.runs) {
     std::string_view text = run.text;
-    if (run.format.field != FieldKind::None) {
+    if (run.format.field == FieldKind::NoteMark) {
+      text = fields.emplace_back(noteNumber(run.format.note, context.doc()));
+    } else if (run.format.field != FieldKind::None) {
       text = fields.emplace_back(fieldText(run.format.field, run.text, context));
     } else if (hyphenate && !run.text.empty()) {
       const int language = run.format.language != 0 ? run.format.language : context.doc().language;
@@ -792,6 +808,18 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
   std::vector<bool> columnBreaks;
   const std::vector<Piece> pieces = splitAtPageBreaks(paragraph, context, fields, columnBreaks);
   ParagraphLines lines(format, spacing, out);
+  const double top = out.height;  // every line before this paragraph is in the flow
+  std::optional<AnchoredObjects> anchored;
+  if (anchorsObjects(paragraph))
+    anchored.emplace(paragraph, top, width, static_cast<float>(format.leftIndent + format.firstIndent),
+                     out.floats, context);
+  const bool wraps = !out.floats.empty();
+  const int estimate =
+      wraps ? context.lineMetrics(context.face(paragraph.markFormat), sizeInTwips(paragraph.markFormat))
+                      .ascent +
+                  context.lineMetrics(context.face(paragraph.markFormat), sizeInTwips(paragraph.markFormat))
+                      .descent
+            : 0;
   bool breakPending = format.pageBreakBefore;
   bool columnPending = false;
   float above = 0;  // lines laid out so far
@@ -810,11 +838,24 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
     const CharFormat mark = lastPiece ? paragraph.markFormat : piece.lastFormat;
     bool first = k == 0 || lines.count() == 0;
     do {
-      LineBreaker::Line line = breaker.nextLine(first);
+      // Lines beside objects are shortened, or go below them.
+      const double lineTop = top + format.spaceBefore + above;
+      FloatArea::Room room{-1.0e9f, 1.0e9f, 0};
+      if (wraps)
+        room = out.floats.room(static_cast<float>(lineTop), static_cast<float>(estimate), 0,
+                               static_cast<float>(width));
+      LineBreaker::Line line = breaker.nextLine(first, room.left, room.right);
       const bool lastLine = breaker.done();
-      align(line.placed, glyphs, format, width, line.start, !lastLine && !line.forcedEnd);
+      align(line.placed, glyphs, format, line.right, line.start, !lastLine && !line.forcedEnd);
       FlowItem item;
-      item.box = buildBox(line.placed, glyphs, mark, format, above, context);
+      item.box = buildBox(line.placed, glyphs, mark, format, context);
+      if (room.down > 0) {
+        moveDown(item.box.content, room.down);
+        item.box.height += static_cast<int>(std::lround(room.down));
+      }
+      if (anchored && lines.count() == 0) anchored->draw(item.box.content, top + format.spaceBefore, context);
+      if (out.takesNotes && !context.doc().footnotes.empty())
+        item.notes = notesOf(line.placed, glyphs, width, context);
       above += static_cast<float>(item.box.height);
       glyphs.dropBefore(breaker.position());
       item.breakBefore = breakPending;

@@ -13,9 +13,12 @@
 
 #include "document/utf8.h"
 #include "rtf/codepages.h"
+#include "rtf/frames.h"
 #include "rtf/lists.h"
+#include "rtf/notes.h"
 #include "rtf/picture_reader.h"
 #include "rtf/sections_fields.h"
+#include "rtf/shapes.h"
 #include "rtf/story_builder.h"
 #include "rtf/style_sheet.h"
 #include "rtf/symbol_fonts.h"
@@ -68,7 +71,11 @@ enum class BorderSide {
   ParaRight,
   ParaBottom,
   ParaBox,
-  ParaBetween
+  ParaBetween,
+  PageLeft,
+  PageTop,
+  PageRight,
+  PageBottom
 };
 
 // Limits that keep absurd parameters from overflowing the layout arithmetic.
@@ -88,6 +95,7 @@ inline constexpr std::size_t kMaxStories = 1000;     // header and footer storie
 inline constexpr std::size_t kMaxSections = 10000;
 inline constexpr std::size_t kMaxColumns = 64;
 inline constexpr std::size_t kMaxLinks = 10000;
+inline constexpr std::size_t kMaxNotes = 100000;
 inline constexpr std::size_t kMaxInstruction =
     2048;  // bytes of a field instruction, a link target's included
 
@@ -99,6 +107,7 @@ struct GroupState {
   Destination destination = Destination::Text;
   std::size_t story = 0;  // index into the reader's story builders; 0 is the body
   int field = 0;          // the field whose group this is, numbered from 1
+  int note = 0;           // the footnote whose text this is, numbered from 1
   CharFormat chr;
   ParaFormat para;
   bool inTable = false;
@@ -177,12 +186,17 @@ class RtfReader {
   void endPicture(const GroupState& closing);
   void placePicture(std::size_t story, std::shared_ptr<const InlinePicture> picture);
 
-  // A shape's picture in its box, floating where text does not wrap around it and its
-  // place is given from its paragraph; anywhere else in the text where it is anchored.
+  // A shape: placed in the text where it is anchored, apart from the lines.
   void endShape(const GroupState& closing);
 
-  // Words of a shape's instructions: its box, and its properties' names and values.
+  // Words of a shape's instructions: its box, its properties' names and values, its text.
   void shapeWord(const Token& token);
+
+  // A footnote's text goes into a story of its own; no note inside a note or a header.
+  void enterNote();
+
+  // \chftn: a note's number, in the text (of the note that follows) or in the note itself.
+  void noteMark();
 
   // A header or footer group belongs to the section being read; a second one of the same
   // kind replaces the first.
@@ -311,19 +325,9 @@ class RtfReader {
   int skipCount_ = 0;
   PictureReader picture_;
   bool pictureInShape_ = false;
-  struct Shape {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int wrap = 0;  // \shpwr
-    // Measured from: c(olumn), m(argin), p(age), (paragr)a(ph), l(ine), x: the character;
-    // ?: not said.
-    char across = 'c', down = '?';
-    bool ignoreX = false, ignoreY = false;
-    int posRelH = -1, posRelV = -1;
-    std::shared_ptr<const InlinePicture> picture;
-    bool placed = false;  // its picture is in the text
-  } shape_;
-  std::string shapeName_;       // of the shape property being read
-  int* shapeNumber_ = nullptr;  // where the value read goes, for a number the reader uses
+  ShapeReader shapes_;
+  FrameReader frames_;
+  NoteStarts noteStarts_;
   std::size_t sharedDepth_ = 0;
   bool starPending_ = false;
   int columnNumber_ = 1;  // \colno: the column \colw and \colsr describe

@@ -11,7 +11,9 @@ bool RtfReader::borderWord(std::string_view w, int p) {
       {"trbrdrh", BorderSide::RowInsideH}, {"trbrdrv", BorderSide::RowInsideV},
       {"brdrl", BorderSide::ParaLeft},     {"brdrt", BorderSide::ParaTop},
       {"brdrr", BorderSide::ParaRight},    {"brdrb", BorderSide::ParaBottom},
-      {"box", BorderSide::ParaBox},        {"brdrbtw", BorderSide::ParaBetween}};
+      {"box", BorderSide::ParaBox},        {"brdrbtw", BorderSide::ParaBetween},
+      {"pgbrdrl", BorderSide::PageLeft},   {"pgbrdrt", BorderSide::PageTop},
+      {"pgbrdrr", BorderSide::PageRight},  {"pgbrdrb", BorderSide::PageBottom}};
   for (const auto& [word, side] : kSides) {
     if (w != word) continue;
     side_ = side;
@@ -111,6 +113,14 @@ void RtfReader::editBorders(Edit edit) {
         edit(f.right);
         edit(f.bottom);
       });
+    case BorderSide::PageLeft:
+      return edit(section().borders.left);
+    case BorderSide::PageTop:
+      return edit(section().borders.top);
+    case BorderSide::PageRight:
+      return edit(section().borders.right);
+    case BorderSide::PageBottom:
+      return edit(section().borders.bottom);
     case BorderSide::None:
       return;
   }

@@ -31,7 +31,7 @@ bool RtfReader::documentWord(std::string_view w, int p, bool has) {
   else if (w == "facingp")
     doc_.facingPages = true;
   else
-    return false;
+    return noteNumberingWord(w, p, doc_, noteStarts_);
   return true;
 }
 

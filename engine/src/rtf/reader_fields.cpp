@@ -17,6 +17,10 @@ bool RtfReader::fieldWord(std::string_view w) {
   } else if (w == "fldrslt") {
     if (state().destination == Destination::Text && state().field == fieldCount_ && fieldCount_ > 0)
       fieldResult();
+  } else if (w == "chftn") {
+    noteMark();
+  } else if (w == "ftnalt") {
+    if (state().note > 0) doc_.footnotes[static_cast<std::size_t>(state().note) - 1].endnote = true;
   } else if (w == "chpgn") {
     if (state().destination == Destination::Text) {
       CharFormat format = state().chr;

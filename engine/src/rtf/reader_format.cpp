@@ -117,13 +117,14 @@ bool RtfReader::paragraphWord(std::string_view w, int p) {
     const Style* normal = replaying_ ? nullptr : styles_.find(StyleKind::Paragraph, 0);
     para = normal != nullptr ? normal->givenPara : ParaFormat{};
     if (!replaying_) s.style = 0;
-    if (side_ >= BorderSide::ParaLeft) side_ = BorderSide::None;
+    if (side_ >= BorderSide::ParaLeft && side_ <= BorderSide::ParaBetween) side_ = BorderSide::None;
     s.leftIndentSet = false;
     s.firstIndentSet = false;
     s.inTable = false;
     s.nesting = 0;
     tabKind_ = TabKind::Left;
     tabLeader_ = TabLeader::None;
+    frames_.reset();
   } else if (w == "ql")
     para.alignment = Alignment::Left;
   else if (w == "qc")
@@ -187,7 +188,7 @@ bool RtfReader::paragraphWord(std::string_view w, int p) {
   else if (w == "itap")
     s.nesting = std::clamp(p, 0, kMaxTableNesting);
   else
-    return false;
+    return frames_.word(w, p);
   return true;
 }
 

@@ -54,6 +54,9 @@ bool RtfReader::sectionWord(std::string_view w, int p, bool has) {
     sec.firstNumber = 1;
     sec.numberFormat = NumberFormat::Decimal;
     sec.columns = Columns{};
+    sec.borders = PageBorders{};
+  } else if (w == "pgbrdropt") {
+    sec.borders.fromEdge = (p & 32) != 0;
   } else if (w == "pgwsxn") {
     setSectionPage(page.paperWidth, kSetPaperWidth, clampLength(p));
   } else if (w == "pghsxn") {

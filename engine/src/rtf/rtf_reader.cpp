@@ -23,7 +23,6 @@ bool isSkippedDestination(std::string_view word) {
                                                   "nonesttables",
                                                   "bkmkstart",
                                                   "bkmkend",
-                                                  "footnote",
                                                   "annotation",
                                                   "shppict",
                                                   "nonshppict",
@@ -51,6 +50,7 @@ void RtfReader::read(std::string_view rtf) {
   for (std::size_t i = builders_.size(); i-- > 1;)
     if (builders_[i]) builders_[i]->finish(true);
   builders_[0]->finish();
+  finishNotes(doc_, noteStarts_);
   finishSections(doc_);
 }
 
@@ -171,11 +171,10 @@ void RtfReader::byte(unsigned char b) {
       character(decode(b));
       break;
     case Destination::ShapeName:
-      if (shapeName_.size() < 32) shapeName_.push_back(static_cast<char>(b));
+      shapes_.nameByte(b);
       break;
     case Destination::ShapeValue:
-      if (shapeNumber_ != nullptr && b >= '0' && b <= '9')
-        *shapeNumber_ = std::min(*shapeNumber_ * 10 + (b - '0'), 99);
+      shapes_.valueByte(b);
       break;
     case Destination::FieldInstruction:
       if (state().field == fieldCount_ && instruction_.size() < kMaxInstruction)
@@ -372,11 +371,17 @@ bool RtfReader::destinationWord(std::string_view w) {
     beginPicture(false);
   } else if (w == "object") {
     state().destination = state().destination == Destination::Text ? Destination::Object : Destination::Skip;
+  } else if (w == "footnote") {
+    enterNote();
   } else if (w == "shp") {
-    shape_ = Shape{};
+    if (shapes_.open()) {
+      state().destination = Destination::Skip;  // a shape in another one's text
+    } else {
+      shapes_.begin();
+    }
   } else if (w == "shprslt") {
-    // The shape drawn as the program that wrote it could; its picture is read already.
-    if (shape_.placed) state().destination = Destination::Skip;
+    // The shape drawn as the program that wrote it could; read only where ours shows nothing.
+    if (shapes_.placed()) state().destination = Destination::Skip;
   } else if (isSkippedDestination(w)) {
     state().destination = Destination::Skip;
   } else {
@@ -439,11 +444,23 @@ void RtfReader::capturePara() {
   para.markFormat = state().chr;
 }
 
+// A framed paragraph of the body goes into its frame; the next paragraph anchors the frame.
 void RtfReader::endParagraph() {
   if (state().destination != Destination::Text) return;
   capturePara();
   labelParagraph();
+  const bool framed = frames_.active() && state().story == 0 && paragraphLevel() == 0;
+  if (!framed) {
+    if (auto frame = frames_.anchor()) {
+      std::vector<Run>& runs = story().paragraph().runs;
+      runs.insert(runs.begin(), Run{state().chr, {}, std::move(frame)});
+    }
+  }
   story().endParagraph(paragraphLevel());
+  if (framed && !doc_.body.empty()) {
+    frames_.add(std::move(doc_.body.back()));
+    doc_.body.pop_back();
+  }
 }
 
 Document readRtf(std::string_view rtf) {

@@ -1,0 +1,41 @@
+#include "rtf/notes.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace quillo::engine {
+bool noteNumberingWord(std::string_view w, int param, Document& doc, NoteStarts& starts) {
+  static constexpr std::pair<std::string_view, NumberFormat> kFormats[] = {
+      {"nar", NumberFormat::Decimal},      {"nalc", NumberFormat::LowerLetter},
+      {"nauc", NumberFormat::UpperLetter}, {"nrlc", NumberFormat::LowerRoman},
+      {"nruc", NumberFormat::UpperRoman},  {"nchi", NumberFormat::Decimal},  // symbols are written as numbers
+  };
+  const bool endnote = w.starts_with("aftn");
+  if (!endnote && !w.starts_with("ftn")) return false;
+  const std::string_view rest = w.substr(endnote ? 4 : 3);
+  for (const auto& [name, format] : kFormats) {
+    if (rest != name) continue;
+    (endnote ? doc.endnoteFormat : doc.footnoteFormat) = format;
+    return true;
+  }
+  if (rest == "start") {
+    (endnote ? starts.endnote : starts.footnote) = std::clamp(param, 0, 0x7FFF);
+    return true;
+  }
+  return false;
+}
+
+void finishNotes(Document& doc, const NoteStarts& starts) {
+  int footnote = starts.footnote, endnote = starts.endnote;
+  std::vector<Block> endnotes;
+  for (Footnote& note : doc.footnotes) {
+    note.number = note.endnote ? endnote++ : footnote++;
+    if (!note.endnote) continue;
+    std::move(note.blocks.begin(), note.blocks.end(), std::back_inserter(endnotes));
+    note.blocks.clear();
+  }
+  std::move(endnotes.begin(), endnotes.end(), std::back_inserter(doc.body));
+}
+
+}  // namespace quillo::engine

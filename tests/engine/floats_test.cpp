@@ -1,0 +1,326 @@
+// Objects placed apart from the text: shapes' places (offsets, alignments, what they are
+// measured from), the lines beside them shortened or moved below as their wrap says, text
+// boxes and simple shapes drawn with their fill, line and text, and page borders.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace quillo::engine {
+namespace {
+
+// The test page: 10000 twips square, 1000 margins, Arial 10 pt.
+constexpr float kMargin = 1000, kPaper = 10000;
+
+std::string png() {
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(0xFF3060C0);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+// A picture shape in the program's own way: its box, place and wrap words, then properties.
+std::string shape(int left, int top, int width, int height, std::string_view words,
+                  std::string_view props = "") {
+  return "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(left) + "\\shptop" + std::to_string(top) +
+         "\\shpright" + std::to_string(left + width) + "\\shpbottom" + std::to_string(top + height) +
+         std::string(words) + "{\\sp{\\sn shapeType}{\\sv 75}}" + std::string(props) +
+         "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png() + "}}}}{\\shprslt{\\pict\\wmetafile8 0100}}}";
+}
+
+// Words enough for many lines of the 8000 twip column.
+std::string words(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += "word" + std::to_string(i % 10) + " ";
+  return out;
+}
+
+// The smallest document: a picture that text does not wrap around, placed from the
+// character, floats at its offset and the text after it stays where it was.
+TEST(FloatsTest, APictureWithoutWrapFloatsAndTheTextStays) {
+  const std::string picture =
+      shape(3118, 0, 3400, 1359, "\\shpbxignore\\shpbyignore\\shpwr3\\shpz1", "{\\sp{\\sn posrelh}{\\sv 3}}");
+  test::Laid plain, laid;
+  test::layOut(test::document("Before.\\par\\pard\\par\\pard After\\par "), plain);
+  test::layOut(test::document("Before.\\par\\pard" + picture + "\\par\\pard After\\par "), laid);
+  const std::vector<ImageItem>& images = laid.pages.at(0).content.images;
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].x, kMargin + 3118);
+  EXPECT_EQ(images[0].width, 3400);
+  const auto before = test::drawnLines(plain, 0), after = test::drawnLines(laid, 0);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].text, "After");
+  EXPECT_FLOAT_EQ(after[1].y, before[1].y);
+  EXPECT_FLOAT_EQ(after[1].left, kMargin);
+}
+
+// Where a shape stands: its offset from the column, the margin, the page, or the alignment
+// posh and posv give in them.
+TEST(FloatsTest, PlacedFromWhatItIsMeasuredFrom) {
+  struct Case {
+    const char* name;
+    std::string words, props;
+    float x, y;  // on the paper; y < 0: below the paragraph's top by -y
+  } cases[] = {
+      {"column", "\\shpbxcolumn\\shpbypara", "", kMargin + 500, -300},
+      {"page", "\\shpbxpage\\shpbypage", "", 500, 300},
+      {"margin", "\\shpbxmargin\\shpbymargin", "", kMargin + 500, kMargin + 300},
+      {"by properties", "\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore",
+       "{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}", 500, 300},
+      {"right of the margin", "\\shpbxignore\\shpbyignore",
+       "{\\sp{\\sn posh}{\\sv 3}}{\\sp{\\sn posrelh}{\\sv 0}}", kPaper - kMargin - 2000, -300},
+      {"centred on the page, at its bottom", "\\shpbxignore\\shpbyignore",
+       "{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posv}{\\sv 3}}{\\sp{\\sn "
+       "posrelv}{\\sv 1}}",
+       (kPaper - 2000) / 2, kPaper - 1000},
+      {"centred in the margins, at their bottom", "\\shpbxignore\\shpbyignore",
+       "{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posv}{\\sv 3}}{\\sp{\\sn "
+       "posrelv}{\\sv 0}}",
+       (kPaper - 2000) / 2, kPaper - kMargin - 1000},
+  };
+  for (const Case& c : cases) {
+    test::Laid laid;
+    test::layOut(test::document("first\\par second" +
+                                shape(500, 300, 2000, 1000, c.words + "\\shpwr3", c.props) + "\\par "),
+                 laid);
+    const std::vector<ImageItem>& images = laid.pages.at(0).content.images;
+    ASSERT_EQ(images.size(), 1u) << c.name;
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_FLOAT_EQ(images[0].x, c.x) << c.name;
+    const float paragraphTop = kMargin + (lines[1].y - lines[0].y);
+    EXPECT_NEAR(images[0].y, c.y < 0 ? paragraphTop - c.y : c.y, 0.01) << c.name;
+    EXPECT_EQ(images[0].width, 2000) << c.name;
+    EXPECT_EQ(images[0].height, 1000) << c.name;
+  }
+}
+
+// Square wrap shortens the lines beside the shape, on the side its wrap leaves text and at
+// its wrap distance; top and bottom moves them below it; none leaves them alone. The lines
+// below the shape have the whole column again.
+TEST(FloatsTest, LinesBesideAShapeAreShortenedOrGoBelowIt) {
+  // 3000 x 1500 at the right edge of the column, 1000 below the paragraph's top.
+  const std::string right = "\\shpbxcolumn\\shpbypara";
+  struct Case {
+    const char* name;
+    std::string words, props;
+    bool beside, below;
+  } cases[] = {
+      {"square", right + "\\shpwr2", "{\\sp{\\sn dxWrapDistLeft}{\\sv 127000}}", true, false},
+      {"tight as square", right + "\\shpwr4", "{\\sp{\\sn dxWrapDistLeft}{\\sv 127000}}", true, false},
+      {"top and bottom", right + "\\shpwr1", "", false, true},
+      {"none", right + "\\shpwr3", "", false, false},
+  };
+  test::Laid plain;
+  test::layOut(test::document(words(200) + "\\par "), plain);
+  const std::vector<test::DrawnLine> full = test::drawnLines(plain, 0);
+  for (const Case& c : cases) {
+    test::Laid laid;
+    test::layOut(test::document(shape(5000, 1000, 3000, 1500, c.words, c.props) + words(200) + "\\par "),
+                 laid);
+    const std::vector<ImageItem>& images = laid.pages.at(0).content.images;
+    ASSERT_EQ(images.size(), 1u) << c.name;
+    const ImageItem& image = images[0];
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    int shortened = 0, overlapping = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {  // the paragraph's last line is short anyway
+      const test::DrawnLine& line = lines[i];
+      const bool alongside = line.y > image.y && line.y - 150 < image.y + image.height;
+      if (alongside) ++overlapping;
+      if (alongside && line.right <= image.x - 200 + 0.5f) ++shortened;
+      if (line.y > image.y + image.height + 300) {
+        EXPECT_GT(line.right, image.x + 1000) << c.name;
+      }
+    }
+    if (c.beside) {
+      EXPECT_GE(shortened, 5) << c.name;
+      EXPECT_EQ(shortened, overlapping) << c.name;
+    } else if (c.below) {
+      EXPECT_EQ(overlapping, 0) << c.name;
+      EXPECT_GT(lines.back().y, full.back().y) << c.name;
+    } else {
+      ASSERT_EQ(lines.size(), full.size()) << c.name;
+      EXPECT_FLOAT_EQ(lines.back().y, full.back().y) << c.name;
+    }
+  }
+}
+
+// \shpwrk: text on the side it names only, even where the other side is wider.
+TEST(FloatsTest, WrapSideKeepsTextOnTheNamedSide) {
+  test::Laid laid;
+  test::layOut(
+      test::document(shape(2000, 0, 2000, 1500, "\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk1",
+                           "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}") +
+                     words(200) + "\\par "),
+      laid);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  ASSERT_GT(lines.size(), 8u);
+  // Left of it: 2000 twips of room, less than the 6000 on its right.
+  EXPECT_LE(lines[0].right, kMargin + 2000 + 0.5f);
+  EXPECT_FLOAT_EQ(lines[0].left, kMargin);
+}
+
+// A text box: its fill and line, its paragraphs inside its margins; a rectangle and a line.
+TEST(FloatsTest, TextBoxesAndSimpleShapesAreDrawn) {
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft1000\\shptop0\\shpright5000\\shpbottom2000\\shpbxcolumn\\shpbypara\\shpwr3"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn lineColor}{\\sv 16711680}}"
+      "{\\sp{\\sn lineWidth}{\\sv 25400}}{\\sp{\\sn dxTextLeft}{\\sv 127000}}{\\sp{\\sn dyTextTop}{\\sv "
+      "63500}}"
+      "{\\shptxt \\pard Inside the box\\par}}{\\shprslt Fallback}}";
+  const std::string line =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop3000\\shpright8000\\shpbottom3000\\shpbxcolumn\\shpbypara\\shpwr3"
+      "{\\sp{\\sn shapeType}{\\sv 20}}}}";
+  test::Laid laid;
+  test::layOut(test::document(box + line + "Body text\\par "), laid);
+  const Fragment& page = laid.pages.at(0).content;
+  ASSERT_EQ(page.fills.size(), 1u);
+  EXPECT_EQ(page.fills[0].color, 0xFF0000u);  // fillColor is 0x00BBGGRR
+  EXPECT_FLOAT_EQ(page.fills[0].x, kMargin + 1000);
+  EXPECT_FLOAT_EQ(page.fills[0].width, 4000);
+  int blue = 0;
+  for (const RuleItem& rule : page.rules)
+    if (rule.color == 0x0000FFu && rule.width == 40) ++blue;
+  EXPECT_EQ(blue, 4);
+  bool across = false;
+  for (const RuleItem& rule : page.rules)
+    across = across || (rule.x1 == kMargin && rule.x2 == kMargin + 8000);
+  EXPECT_TRUE(across);
+  EXPECT_FALSE(test::pageHas(laid, 0, "Fallback"));
+  bool inside = false;
+  for (const test::DrawnLine& drawn : test::drawnLines(laid, 0))
+    if (drawn.text == "Inside the box") {
+      inside = true;
+      EXPECT_FLOAT_EQ(drawn.left, kMargin + 1000 + 200);
+    }
+  EXPECT_TRUE(inside);
+}
+
+// Page borders: at their space from the text, or from the paper's edge with \pgbrdropt32.
+TEST(FloatsTest, PageBordersStandFromTheTextOrTheEdge) {
+  const std::string sides =
+      "\\pgbrdrt\\brdrs\\brdrw20\\brsp100 \\pgbrdrl\\brdrs\\brdrw20\\brsp100 "
+      "\\pgbrdrb\\brdrs\\brdrw20\\brsp100 \\pgbrdrr\\brdrs\\brdrw20\\brsp100 ";
+  for (const bool edge : {false, true}) {
+    test::Laid laid;
+    test::layOut(test::document("\\sectd " + sides + (edge ? "\\pgbrdropt32 " : "") + "Text\\par "), laid);
+    const std::vector<RuleItem>& rules = laid.pages.at(0).content.rules;
+    ASSERT_EQ(rules.size(), 4u) << edge;
+    const float top = edge ? 100 + 10 : kMargin - 100 - 10;
+    EXPECT_FLOAT_EQ(rules[0].y1, top) << edge;
+    EXPECT_FLOAT_EQ(rules[0].x1, top) << edge;
+    EXPECT_FLOAT_EQ(rules[0].x2, kPaper - top) << edge;
+    EXPECT_FLOAT_EQ(rules[1].y1, kPaper - top) << edge;
+  }
+}
+
+std::string footnote(std::string_view text, bool endnote = false) {
+  return "{\\chftn}{\\footnote " + std::string(endnote ? "\\ftnalt " : "") +
+         "\\pard\\plain\\f0\\fs20 {\\chftn} " + std::string(text) + "\\par}";
+}
+
+// A footnote stands at the foot of its mark's page under a short rule, numbered as the
+// mark; an endnote follows the text, in its own numbering (i, ii by default).
+TEST(FootnotesTest, AtThePageFootAndAfterTheText) {
+  test::Laid laid;
+  test::layOut(test::document("Body" + footnote("Foot text") + " and more" + footnote("End text", true) +
+                              " words\\par Last paragraph\\par "),
+               laid);
+  ASSERT_EQ(laid.pages.size(), 1u);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, "Body1 and morei words");
+  EXPECT_EQ(lines[1].text, "Last paragraph");
+  EXPECT_EQ(lines[2].text, "i End text");  // after the body's last paragraph
+  EXPECT_EQ(lines[3].text, "1 Foot text");
+  EXPECT_GT(lines[3].y, kPaper - kMargin - 400);  // at the foot of the body
+  const std::vector<RuleItem>& rules = laid.pages[0].content.rules;
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_FLOAT_EQ(rules[0].x1, kMargin);
+  EXPECT_FLOAT_EQ(rules[0].x2, kMargin + 2000);  // a quarter of the column
+  EXPECT_LT(rules[0].y1, lines[3].y - 200);
+}
+
+// A line whose footnote does not fit below it on the page goes to the next page with it;
+// the notes of a page are numbered on.
+TEST(FootnotesTest, ALineMovesOnWithItsNote) {
+  std::string body;
+  for (int i = 0; i < 33; ++i) body += "Line " + std::to_string(i) + "\\par ";
+  body += "Marked" + footnote(words(60)) + "\\par After\\par Second" + footnote("Short") + "\\par ";
+  test::Laid laid;
+  test::layOut(test::document(body), laid);
+  ASSERT_EQ(laid.pages.size(), 2u);
+  EXPECT_FALSE(test::pageHas(laid, 0, "Marked1"));
+  EXPECT_TRUE(test::pageHas(laid, 1, "Marked1"));
+  EXPECT_TRUE(test::pageHas(laid, 1, "Second2"));
+  EXPECT_TRUE(test::pageHas(laid, 1, "2 Short"));
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 1);
+  EXPECT_LT(lines.back().y, kPaper - kMargin + 1);
+  EXPECT_EQ(lines.back().text, "2 Short");
+}
+
+// A footnote whose mark stands in a table cell goes to the foot of the row's page too.
+TEST(FootnotesTest, FromATableCell) {
+  test::Laid laid;
+  test::layOut(test::document("\\trowd\\cellx4000\\cellx8000\\intbl Cell" + footnote("Cell note") +
+                              "\\cell\\intbl b\\cell\\row\\pard After\\par "),
+               laid);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().text, "1 Cell note");
+  EXPECT_GT(lines.back().y, kPaper - kMargin - 400);
+}
+
+// A paragraph frame: its paragraphs (two with the same frame share it) stand where the frame
+// says, as wide as \\absw, and the next paragraph's lines run beside them; a frame placed on
+// the page stands there.
+TEST(FramesTest, FramedParagraphsStandApartAndTextWrapsBesideThem) {
+  const std::string right = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw3000\\dxfrtext200 ";
+  test::Laid laid;
+  test::layOut(
+      test::document(
+          right + "{\\fs40 Frame one}\\par " + right + "{\\fs40 Frame two}\\par \\pard " + words(120) +
+          "\\par \\pard\\phpg\\posx500\\pvpg\\posy9000\\absw2000 Foot frame\\par \\pard End\\par "),
+      laid);
+  ASSERT_EQ(laid.pages.size(), 1u);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  float frameOne = -1, frameTwo = -1;
+  bool foot = false;
+  int beside = 0;
+  for (const test::DrawnLine& line : lines) {
+    if (line.text.starts_with("Frame one")) frameOne = line.y;
+    if (line.text.starts_with("Frame two")) frameTwo = line.y;
+    if (line.text == "Foot frame") {
+      foot = true;
+      EXPECT_FLOAT_EQ(line.left, 500);
+      EXPECT_GT(line.y, 9000);
+    }
+    if (line.text.starts_with("word") && line.right < kPaper - kMargin - 3000) ++beside;
+  }
+  ASSERT_GT(frameOne, 0);
+  EXPECT_GT(frameTwo, frameOne);  // one frame, one paragraph under the other
+  EXPECT_TRUE(foot);
+  EXPECT_GE(beside, 2);  // the lines beside the frame end before it
+  for (const test::DrawnLine& line : lines) {
+    if (line.text.starts_with("Frame")) {
+      EXPECT_FLOAT_EQ(line.left, kPaper - kMargin - 3000);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillo::engine
