@@ -2,7 +2,13 @@
 # quillo binds it by file name and quillo-render links it, nothing else may, so it sits in
 # a folder of its own under the library folder, unversioned, with no headers, and the
 # programs find it through their run path relative to themselves (the prefix may move).
-set(QUILLO_PRIVATE_LIBDIR "${CMAKE_INSTALL_LIBDIR}/quillo")
+# Under the multiarch folder wherever there is one, as Debian places a package's private
+# libraries, whatever the prefix: a package packed from any build then looks the same.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(QUILLO_PRIVATE_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/quillo")
+else()
+  set(QUILLO_PRIVATE_LIBDIR "${CMAKE_INSTALL_LIBDIR}/quillo")
+endif()
 set(QUILLO_PROGRAM_RPATH "$ORIGIN/../${QUILLO_PRIVATE_LIBDIR}")
 
 # A manual page, installed compressed as Debian's policy asks (gzip -n: no name or time

@@ -20,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLibDir = INSTALL_LIBDIR;
-const std::string kEngine = kLibDir + "/quillo/libquillo_engine.so";
+const std::string kEngine = ENGINE_DIR "/libquillo_engine.so";
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -140,7 +140,7 @@ TEST_F(PdfExport, AFileThatCannotBeWrittenIsAnErrorNamingItAndWhy) {
   } cases[] = {
       {ScriptedDialog::Says((dir_ / "hi\xC3\xA1nyz\xC3\xB3" / "jelent\xC3\xA9s.pdf").string()),
        written + dir_.Path().string() + "/hi\xE1nyz\xF3/jelent\xE9s.pdf\r\nNo such file or directory"},
-      {ScriptedDialog::CannotBeShown(), written + "merin.pdf\r\nFilename refers to a directory"},
+      {ScriptedDialog::CannotBeShown(), written + "merin.pdf\r\nIs a directory"},
   };
   for (const auto& c : cases) {
     ScriptedDialog dialog(c.answer);
