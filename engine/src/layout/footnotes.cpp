@@ -1,48 +1,14 @@
 #include "layout/footnotes.h"
 
 #include "layout/block_layout.h"
+#include "layout/number_format.h"
 
 namespace quillo::engine {
-namespace {
-
-std::string roman(int n, bool upper) {
-  static constexpr std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-  std::string out;
-  for (const auto& [value, digits] : kDigits)
-    for (; n >= value; n -= value) out += digits;
-  if (upper)
-    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-}  // namespace
 
 std::string noteNumber(int note, const Document& doc) {
   if (note <= 0 || static_cast<std::size_t>(note) > doc.footnotes.size()) return {};
   const Footnote& footnote = doc.footnotes[static_cast<std::size_t>(note) - 1];
-  const int n = footnote.number;
-  switch (footnote.endnote ? doc.endnoteFormat : doc.footnoteFormat) {
-    case NumberFormat::LowerRoman:
-    case NumberFormat::UpperRoman:
-      if (n >= 1 && n < 4000)
-        return roman(n,
-                     (footnote.endnote ? doc.endnoteFormat : doc.footnoteFormat) == NumberFormat::UpperRoman);
-      break;
-    case NumberFormat::LowerLetter:
-    case NumberFormat::UpperLetter:
-      if (n >= 1 && n <= 26 * 40) {
-        const bool upper =
-            (footnote.endnote ? doc.endnoteFormat : doc.footnoteFormat) == NumberFormat::UpperLetter;
-        return std::string(static_cast<std::size_t>((n - 1) / 26 + 1),
-                           static_cast<char>((upper ? 'A' : 'a') + (n - 1) % 26));
-      }
-      break;
-    case NumberFormat::Decimal:
-      break;
-  }
-  return std::to_string(n);
+  return formatNumber(footnote.number, footnote.endnote ? doc.endnoteFormat : doc.footnoteFormat);
 }
 
 std::shared_ptr<const Box> layoutFootnotes(const std::vector<int>& notes, int width, LayoutContext& context) {
