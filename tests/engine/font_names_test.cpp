@@ -79,11 +79,16 @@ TEST(FontNamesTest, FontTableTellsWhatStandsInForAMissingFamily) {
   const Case cases[] = {
       {"\\fswiss Helvetica", "LiberationSans-Regular.ttf"},
       {"\\fnil Helvetica", "LiberationSans-Regular.ttf"},
-      {"\\fswiss Frutiger 55", "LiberationSans-Regular.ttf"},
-      {"\\froman Palatino", "LiberationSerif-Regular.ttf"},
+      // fontconfig's default sans serif where the table names a sans serif, as other programs
+      // here draw the theme's "Calibri Light"; the kind's own face where its default is of
+      // another kind.
+      {"\\fswiss Frutiger 55", "DejaVuSans.ttf"},
+      {"\\fswiss\\fprq2 Calibri Light", "DejaVuSans.ttf"},
+      {"\\froman Georgia", "DejaVuSerif.ttf"},
+      {"\\froman Palatino", "DejaVuSerif.ttf"},
       {"\\fmodern Letter Gothic", "LiberationMono-Regular.ttf"},
       {"\\fnil\\fprq1 Monaco", "LiberationMono-Regular.ttf"},
-      {"\\fnil{\\*\\panose 020b0604020202020204}Grotesk Nine", "LiberationSans-Regular.ttf"},
+      {"\\fnil{\\*\\panose 020b0604020202020204}Grotesk Nine", "DejaVuSans.ttf"},
       {"\\fnil{\\*\\panose 02020603050405020304}Antiqua Nine", "LiberationSerif-Regular.ttf"},
       {"\\fnil{\\*\\panose 02070309020205020404}Typewriter Nine", "LiberationMono-Regular.ttf"},
       {"\\fswiss Mystery Font{\\*\\falt Courier New}", "LiberationMono-Regular.ttf"},

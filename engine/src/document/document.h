@@ -337,6 +337,9 @@ struct Document {
   int defaultFont = 0;
   int language = 1033;     // \deflang: chooses the decimal separator of decimal tabs
   bool hyphenate = false;  // \hyphauto: words are broken where their language's patterns allow
+  // \htmautsp: between two paragraphs the larger of the first's space after and the
+  // second's space before, not both
+  bool collapseParagraphSpace = false;
   std::vector<Block> header;
   std::vector<Block> footer;
   std::vector<Block> body;

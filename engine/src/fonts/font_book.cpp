@@ -206,8 +206,10 @@ struct FontBook::Impl {
     return match.embeddable && names(match, family) ? load(match, family) : -1;
   }
 
-  // fontconfig's substitute for a missing family where it knows one (a metric alias)
-  // and the hinted kind where it would only give its default face.
+  // fontconfig's substitute for a missing family where it knows one (a metric alias), or
+  // its default face where that is of the kind the font table names (the system's sans
+  // serif for "Calibri Light", as every other program here shows it); the hinted kind
+  // where the default is of another kind.
   int substitute(const std::string& name, FontKind kind, bool bold, bool italic) {
     const std::string base = baseFamilyName(name);
     const Match match = matchFont(base.empty() ? "sans-serif" : base, bold, italic);
@@ -215,9 +217,12 @@ struct FontBook::Impl {
       for (const char* generic : {"sans-serif", "serif", "monospace"})
         genericFamilies.push_back(matchFont(generic, false, false).family);
     }
-    const bool generic =
-        std::find(genericFamilies.begin(), genericFamilies.end(), match.family) != genericFamilies.end();
-    if (match.embeddable && !generic) return load(match, base);
+    const auto generic = std::find(genericFamilies.begin(), genericFamilies.end(), match.family);
+    const bool ofKind = generic != genericFamilies.end() &&
+                        (generic - genericFamilies.begin() == 0   ? kind == FontKind::Sans
+                         : generic - genericFamilies.begin() == 1 ? kind == FontKind::Serif
+                                                                  : kind == FontKind::Mono);
+    if (match.embeddable && (generic == genericFamilies.end() || ofKind)) return load(match, base);
     if (const char* family = familyOfKind(kind)) {
       if (const int id = installed(family, bold, italic); id >= 0) return id;
     }

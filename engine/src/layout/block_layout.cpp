@@ -309,7 +309,7 @@ std::vector<RowLayout> layoutTable(const Table& table, int width, int depth, Lay
 namespace {
 
 // A paragraph with \contextualspace keeps no space towards a neighbour of its own style.
-ParagraphSpacing spacingOf(std::span<const Block> blocks, std::size_t b) {
+ParagraphSpacing contextualSpacing(std::span<const Block> blocks, std::size_t b) {
   const ParaFormat& format = blocks[b].paragraph->format;
   if (!format.contextualSpace) return {};
   const auto sameStyle = [&](std::size_t other) {
@@ -317,6 +317,14 @@ ParagraphSpacing spacingOf(std::span<const Block> blocks, std::size_t b) {
            blocks[other].paragraph->format.style == format.style;
   };
   return ParagraphSpacing{!(b > 0 && sameStyle(b - 1)), !sameStyle(b + 1)};
+}
+
+ParagraphSpacing spacingOf(std::span<const Block> blocks, std::size_t b, const LayoutContext& context) {
+  ParagraphSpacing spacing = contextualSpacing(blocks, b);
+  if (context.doc().collapseParagraphSpace && spacing.before && b > 0 && blocks[b - 1].paragraph &&
+      contextualSpacing(blocks, b - 1).after)
+    spacing.beforeCut = blocks[b - 1].paragraph->format.spaceAfter;
+  return spacing;
 }
 
 }  // namespace
@@ -333,7 +341,7 @@ void layoutBlock(std::span<const Block> blocks, std::size_t b, int width, int de
       const ParaFrame* above = b > 0 ? frameOf(blocks, b - 1) : nullptr;
       layoutFramedParagraph(*block.paragraph, above, frameOf(blocks, b + 1), width, context, out);
     } else {
-      layoutParagraph(*block.paragraph, width, context, out, spacingOf(blocks, b));
+      layoutParagraph(*block.paragraph, width, context, out, spacingOf(blocks, b, context));
     }
     return;
   }

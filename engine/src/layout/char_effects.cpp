@@ -147,7 +147,8 @@ LineMetrics spacedLine(const LineMetrics& natural, const ParaFormat& format) {
     // In whole percent, as the word processors that read these documents count a multiple:
     // 259/240 (the common "1.08") is 107 %.
     const int percent = spacing * 100 / 240;
-    const auto target = static_cast<int>(std::lround(static_cast<double>(height) * percent / 100.0));
+    // Whole twips, the fraction dropped (Carlito 11 pt: 269 twips at 107 % is 287).
+    const int target = height * percent / 100;
     return target >= natural.ascent ? LineMetrics{natural.ascent, target - natural.ascent}
                                     : proportional(target);
   }

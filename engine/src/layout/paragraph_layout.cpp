@@ -690,7 +690,7 @@ class ParagraphLines {
  public:
   ParagraphLines(const ParaFormat& format, ParagraphSpacing spacing, Flow& out)
       : format_(format),
-        before_(spacing.before ? format.spaceBefore : 0),
+        before_(spacing.before ? std::max(0, format.spaceBefore - spacing.beforeCut) : 0),
         after_(spacing.after ? format.spaceAfter : 0),
         out_(out) {}
 

@@ -13,10 +13,12 @@ namespace quillo::engine {
 // first line, space after below the last; a page break inside the paragraph starts
 // the following line on a new page.
 // Which of its spaces before and after a paragraph takes: \contextualspace drops those
-// next to a paragraph of its own style.
+// next to a paragraph of its own style; where the space between two paragraphs is the
+// larger of the two, the space before loses what the one above keeps after it.
 struct ParagraphSpacing {
   bool before = true;
   bool after = true;
+  int beforeCut = 0;
 };
 
 void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& context, Flow& out,

@@ -12,6 +12,8 @@ bool RtfReader::documentWord(std::string_view w, int p, bool has) {
     doc_.language = p;
   else if (w == "hyphauto")
     doc_.hyphenate = !has || p != 0;
+  else if (w == "htmautsp")
+    doc_.collapseParagraphSpace = true;
   else if (w == "deftab")
     page.defaultTab = std::clamp(p, 0, kMaxLength);
   else if (w == "paperw")
