@@ -82,11 +82,15 @@ void addRule(Fragment& out, float x1, float y1, float x2, float y2, const FloatS
   out.rules.push_back(RuleItem{x1, y1, x2, y2, static_cast<float>(std::max(1, s.lineWidth)), s.lineColor});
 }
 
+// A text box's text stands its margins inside its line, not on it: a thick line would cover
+// the first letters, so the reference renderer keeps the line's width clear as well.
+int lineInset(const FloatShape& s) { return s.line ? std::max(0, s.lineWidth) : 0; }
+
 // A text box's paragraphs, one under the other, from the top of its inner area; `height`
 // takes theirs.
 Fragment boxText(const FloatShape& s, int boxWidth, LayoutContext& context, int& height) {
   Fragment out;
-  const int width = std::max(1, boxWidth - s.insetLeft - s.insetRight);
+  const int width = std::max(1, boxWidth - s.insetLeft - s.insetRight - 2 * lineInset(s));
   Flow flow;
   layoutBlocks(s.text, width, 1, context, flow);
   float y = 0;
@@ -128,8 +132,8 @@ void drawObject(const InlinePicture& object, float x, float y, int width, int he
   }
   if (s.kind == ShapeKind::TextBox && !s.text.empty()) {
     int textHeight = 0;
-    out.append(boxText(s, width, context, textHeight), x + static_cast<float>(s.insetLeft),
-               y + static_cast<float>(s.insetTop));
+    out.append(boxText(s, width, context, textHeight), x + static_cast<float>(s.insetLeft + lineInset(s)),
+               y + static_cast<float>(s.insetTop + lineInset(s)));
   }
 }
 
@@ -182,7 +186,7 @@ AnchoredObjects::AnchoredObjects(const Paragraph& paragraph, double top, int wid
     if (s.kind == ShapeKind::TextBox && w <= 0) w = width;
     if (s.kind == ShapeKind::TextBox && h <= 0) {
       boxText(s, w, context, h);
-      h += s.insetTop + s.insetBottom;
+      h += s.insetTop + s.insetBottom + 2 * lineInset(s);
     }
     const float x = placeAcross(s, w, width, indent, area.frame());
     const double y = placeDown(s, h, top, area.frame());
