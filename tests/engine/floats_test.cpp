@@ -205,7 +205,7 @@ TEST(FloatsTest, TextBoxesAndSimpleShapesAreDrawn) {
   for (const test::DrawnLine& drawn : test::drawnLines(laid, 0))
     if (drawn.text == "Inside the box") {
       inside = true;
-      EXPECT_FLOAT_EQ(drawn.left, kMargin + 1000 + 200);
+      EXPECT_FLOAT_EQ(drawn.left, kMargin + 1000 + 200 + 40);  // its margin inside the line
     }
   EXPECT_TRUE(inside);
 }

@@ -277,5 +277,16 @@ TEST(PdfFileTest, ALineIsWrittenInReadingOrderWhateverItsFaces) {
             "A bold, an italic. and serif; red! end");
 }
 
+// Carlito draws "ffi", "ft", "tt" as single glyphs: search and copy still find the letters.
+TEST(PdfFileTest, LigaturesComeBackAsTheirLetters) {
+  QTemporaryDir dir;
+  const RenderedDocument doc(
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Calibri;}}\\pard\\f0 official staff fitted little flags\\par}");
+  const QString pdf = dir.filePath("ligatures.pdf");
+  ASSERT_TRUE(doc.writePdf(pdf, {}));
+  EXPECT_EQ(run("pdftotext", {"-enc", "UTF-8", pdf, "-"}).simplified().toStdString(),
+            "official staff fitted little flags");
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -1,7 +1,7 @@
 // Small documents of the desktop word processor's idiom, each showing one detail of layout
 // (pair kerning, soft and non-breaking hyphens, contextual spacing, rows of exact height, the
-// body's top without a header, decimal tabs by language, the space between paragraphs and
-// line multiples), laid out and compared word by word
+// body's top without a header, decimal tabs by language, the space between paragraphs,
+// line multiples, standard ligatures), laid out and compared word by word
 // with where the reference layout puts them: fixtures/wordproc-details/DOC.tsv holds each word's
 // page, left edge and baseline in points, as the reference's PDF gives them.
 #include <gtest/gtest.h>
@@ -59,13 +59,17 @@ std::vector<Word> drawnWords(test::Laid& laid) {
   for (std::size_t page = 0; page < laid.pages.size(); ++page) {
     std::map<float, std::vector<Glyph>> byBaseline;
     for (const GlyphRunItem& run : laid.pages[page].content.glyphRuns) {
-      std::map<uint32_t, char32_t> chars;
-      for (const auto& [glyph, c] : laid.fonts.glyphCharacters(run.face)) chars.emplace(glyph, c);
+      std::map<uint32_t, std::u32string> chars;
+      for (const auto& [glyph, c] : laid.fonts.glyphCharacters(run.face))
+        chars.emplace(glyph, std::u32string(1, c));
+      for (const auto& [glyph, letters] : laid.fonts.ligatureTexts(run.face)) chars.emplace(glyph, letters);
       const double scale = run.size / laid.fonts.metrics(run.face).unitsPerEm;
       for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-        const char32_t c = chars.count(run.glyphs[i]) ? chars[run.glyphs[i]] : U'?';
-        byBaseline[run.y].push_back(
-            Glyph{run.xs[i], static_cast<float>(laid.fonts.advance(run.face, c) * scale), c});
+        const std::u32string text = chars.count(run.glyphs[i]) ? chars[run.glyphs[i]] : U"?";
+        const auto advance = static_cast<float>(laid.fonts.glyphAdvance(run.face, run.glyphs[i]) * scale);
+        for (std::size_t k = 0; k < text.size(); ++k)
+          byBaseline[run.y].push_back(Glyph{run.xs[i] + (k == 0 ? 0.0f : 0.01f * static_cast<float>(k)),
+                                            k + 1 == text.size() ? advance : 0.0f, text[k]});
       }
     }
     for (auto& [y, glyphs] : byBaseline) {
@@ -139,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, WordprocDetailsTest,
                                          Sample{"contextual", {"Six"}}, Sample{"exact-row", {}},
                                          Sample{"top-margin", {}},
                                          Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}},
-                                         Sample{"hyphauto-en", {}}, Sample{"paragraph-space", {}}),
+                                         Sample{"hyphauto-en", {}}, Sample{"paragraph-space", {}},
+                                         Sample{"ligatures", {}}),
                          [](const testing::TestParamInfo<Sample>& param) {
                            std::string name = param.param.document;
                            std::replace(name.begin(), name.end(), '-', '_');

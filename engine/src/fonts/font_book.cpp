@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "fonts/font_names.h"
-#include "fonts/pair_kerning.h"
 #include "fonts/known_faces.h"
+#include "fonts/ligatures.h"
+#include "fonts/pair_kerning.h"
 #include "fonts/truetype_file.h"
 
 namespace quillo::engine {
@@ -173,7 +174,9 @@ struct Face {
   QRawFont raw;
   FaceMetrics metrics;
   CharCache chars;
-  std::unique_ptr<PairKerning> kerning;  // read when first asked for
+  std::unique_ptr<PairKerning> kerning;              // read when first asked for
+  std::unique_ptr<Ligatures> ligatures;              // read when first asked for
+  std::map<uint32_t, std::u32string> ligatureTexts;  // the ligatures drawn, with their letters
 };
 
 QByteArray tableOf(const Face& face, std::string_view tag) {
@@ -388,6 +391,36 @@ double FontBook::kerning(int face, uint32_t left, uint32_t right) {
         std::string_view(kern.constData(), static_cast<std::size_t>(kern.size())));
   }
   return f.kerning->adjustment(static_cast<uint16_t>(left), static_cast<uint16_t>(right));
+}
+
+const Ligatures* FontBook::ligatures(int face) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return nullptr;
+  Face& f = *impl_->faces[static_cast<std::size_t>(face)];
+  if (!f.ligatures) {
+    const QByteArray gsub = tableOf(f, "GSUB");
+    f.ligatures = std::make_unique<Ligatures>(
+        std::string_view(gsub.constData(), static_cast<std::size_t>(gsub.size())));
+  }
+  return f.ligatures->empty() ? nullptr : f.ligatures.get();
+}
+
+double FontBook::glyphAdvance(int face, uint32_t glyph) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return 0;
+  Face& f = *impl_->faces[static_cast<std::size_t>(face)];
+  if (f.own) return f.own->advance(glyph);
+  const QList<QPointF> advances = f.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+  return advances.isEmpty() ? 0 : advances.front().x();
+}
+
+void FontBook::noteLigature(int face, uint32_t glyph, std::u32string text) {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return;
+  impl_->faces[static_cast<std::size_t>(face)]->ligatureTexts.emplace(glyph, std::move(text));
+}
+
+std::vector<std::pair<uint32_t, std::u32string>> FontBook::ligatureTexts(int face) const {
+  if (face < 0 || face >= static_cast<int>(impl_->faces.size())) return {};
+  const auto& texts = impl_->faces[static_cast<std::size_t>(face)]->ligatureTexts;
+  return {texts.begin(), texts.end()};
 }
 
 const QRawFont& FontBook::rawFont(int face) const {

@@ -12,6 +12,8 @@ class QRawFont;
 
 namespace quillo::engine {
 
+class Ligatures;
+
 struct FaceMetrics {
   double unitsPerEm = 2048;
   double ascent = 0;   // above the baseline, positive
@@ -56,6 +58,13 @@ class FontBook {
   // The change to the first glyph's advance where glyph `right` follows glyph `left`,
   // in font design units, as the font's kerning tables declare it.
   double kerning(int face, uint32_t left, uint32_t right);
+  // The face's standard ligatures; null where it has none.
+  const Ligatures* ligatures(int face);
+  // Advance width of a glyph in font design units.
+  double glyphAdvance(int face, uint32_t glyph);
+  // A ligature glyph drawn, with the letters it stands for: a PDF maps it back to them.
+  void noteLigature(int face, uint32_t glyph, std::u32string text);
+  std::vector<std::pair<uint32_t, std::u32string>> ligatureTexts(int face) const;
   // The face loaded at a pixel size of one em in design units. A face the engine measures
   // from its file itself (measuredFromFile) is loaded into Qt only here, to be drawn.
   const QRawFont& rawFont(int face) const;

@@ -1,6 +1,7 @@
 #include "layout/paragraph_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "document/utf8.h"
+#include "fonts/ligatures.h"
 #include "layout/char_effects.h"
 #include "layout/floats.h"
 #include "layout/footnotes.h"
@@ -28,6 +30,9 @@ struct Glyph {
   float size = 0;
   float advance = 0;
   const CharFormat* format = nullptr;
+  uint16_t ligature = 0;  // the glyph drawn for this and the next `parts` - 1 characters
+  uint8_t parts = 0;
+  bool joined = false;  // drawn by the ligature before it
 };
 
 struct Placed {
@@ -84,7 +89,7 @@ class GlyphStream {
   // Whether the piece has a glyph i, shaping up to it and one beyond: kerning with the
   // glyph that follows settles a glyph's advance.
   bool has(std::size_t i) {
-    while (i + 1 >= end() && shapeNext()) {
+    while ((i + 1 >= end() || ligated_ <= i + 1) && shapeNext()) {
     }
     return i < end();
   }
@@ -129,13 +134,57 @@ class GlyphStream {
         const Glyph g = shapeOne(nextUtf8(text, offset_), format, face_, size_, context_);
         if (!glyphs_.empty()) kern(glyphs_.back(), g);
         glyphs_.push_back(g);
+        while (ligated_ + Ligatures::kMaxLength < end()) ligate();
         return true;
       }
       ++run_;
       offset_ = 0;
       face_ = -1;
     }
+    while (ligated_ < end()) ligate();
     return false;
+  }
+
+  // Letters a ligature may join: of one face, size and format, drawn as they are.
+  static bool joinable(const Glyph& g, const Glyph& first) {
+    return g.c > 0x20 && g.c != kPictureChar && g.c != kSoftHyphen && g.c != kNonBreakingHyphen &&
+           g.c != U'\u00A0' && g.face == first.face && g.size == first.size && g.format->expand == 0 &&
+           (g.format == first.format || *g.format == *first.format);
+  }
+
+  // Settles whether the glyph ligated_ starts one of its font's standard ligatures, as
+  // OpenType text is set by default: the first letter then draws the ligature and takes
+  // its advance, the others take none.
+  void ligate() {
+    Glyph& first = glyphs_[ligated_ - base_];
+    FontBook& fonts = context_.fonts();
+    const Ligatures* table = joinable(first, first) ? fonts.ligatures(first.face) : nullptr;
+    std::array<uint16_t, Ligatures::kMaxLength> ids{};
+    std::size_t count = 0;
+    if (table != nullptr) {
+      for (std::size_t q = ligated_; q < end() && count < ids.size(); ++q) {
+        const Glyph& g = glyphs_[q - base_];
+        if (!joinable(g, first)) break;
+        ids[count++] = static_cast<uint16_t>(fonts.glyph(g.face, g.c));
+        if (count == 1 && !table->starts(ids[0])) break;
+      }
+    }
+    const Ligatures::Match match = table != nullptr ? table->at(ids.data(), count) : Ligatures::Match{};
+    if (match.glyph == 0) {
+      ++ligated_;
+      return;
+    }
+    const double em = fonts.metrics(first.face).unitsPerEm;
+    first.ligature = match.glyph;
+    first.parts = static_cast<uint8_t>(match.length);
+    first.advance = static_cast<float>(fonts.glyphAdvance(first.face, match.glyph) * first.size / em);
+    const std::size_t next = ligated_ + match.length;
+    if (next < end()) kernGlyphs(first, first.ligature, glyphs_[next - base_]);
+    for (std::size_t q = ligated_ + 1; q < next; ++q) {
+      glyphs_[q - base_].joined = true;
+      glyphs_[q - base_].advance = 0;
+    }
+    ligated_ = next;
   }
 
   // Pairs of one format and face are kerned where their text asks for it at its size;
@@ -147,9 +196,16 @@ class GlyphStream {
         left.size != right.size || left.c < 0x20 || right.c < 0x20 || left.c == kPictureChar ||
         left.c == kSoftHyphen || right.c == kSoftHyphen)
       return;
+    kernGlyphs(left, context_.fonts().glyph(left.face, shown(left.c)), right);
+  }
+
+  void kernGlyphs(Glyph& left, uint32_t leftGlyph, const Glyph& right) {
+    const CharFormat& format = *right.format;
+    if (format.kerning <= 0 || format.halfPoints < format.kerning || left.face != right.face ||
+        left.size != right.size || right.c < 0x20 || right.c == kSoftHyphen || right.c == kPictureChar)
+      return;
     FontBook& fonts = context_.fonts();
-    const double units = fonts.kerning(left.face, fonts.glyph(left.face, shown(left.c)),
-                                       fonts.glyph(right.face, shown(right.c)));
+    const double units = fonts.kerning(left.face, leftGlyph, fonts.glyph(right.face, shown(right.c)));
     if (units != 0)
       left.advance += static_cast<float>(units * left.size / fonts.metrics(left.face).unitsPerEm);
   }
@@ -173,6 +229,7 @@ class GlyphStream {
   std::vector<Glyph> glyphs_;  // glyphs base_ onwards
   std::size_t base_ = 0;
   std::size_t kept_ = 0;
+  std::size_t ligated_ = 0;  // glyphs before it are settled as ligatures or not
 };
 
 struct PendingTab {
@@ -564,7 +621,15 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
       addPicture(glyphs.picture(p.glyph), p.x, baseline, box.content);
       continue;
     }
-    const uint32_t glyph = context.fonts().glyph(g.face, shown(g.c));
+    if (g.joined) continue;
+    uint32_t glyph = g.ligature;
+    if (glyph != 0) {
+      std::u32string letters;
+      for (std::size_t k = 0; k < g.parts; ++k) letters += glyphs[p.glyph + k].c;
+      context.fonts().noteLigature(g.face, glyph, std::move(letters));
+    } else {
+      glyph = context.fonts().glyph(g.face, shown(g.c));
+    }
     if (effects) {
       runs.add(g.face, g.size, glyph, p.x, baselineRise(*g.format), textColor(*g.format));
     } else {

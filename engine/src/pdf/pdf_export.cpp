@@ -92,23 +92,29 @@ void appendHex(std::string& out, unsigned value) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(value >> shift) & 0xF]);
 }
 
-std::string toUnicodeCMap(const PdfFace& face, const std::vector<std::pair<uint32_t, char32_t>>& glyphChars) {
-  std::vector<char32_t> text(face.used.size(), 0);
-  for (const auto& [glyph, c] : glyphChars)
-    if (glyph < text.size() && text[glyph] == 0 && face.used[glyph]) text[glyph] = c;
+void appendUtf16(std::string& entry, char32_t c) {
+  if (c >= 0x10000 && c <= 0x10FFFF) {
+    appendHex(entry, 0xD800 + ((c - 0x10000) >> 10));
+    appendHex(entry, 0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    appendHex(entry, c <= 0xFFFF ? static_cast<unsigned>(c) : 0xFFFDu);
+  }
+}
+
+// Each drawn glyph's text: its character, or a ligature's letters.
+std::string toUnicodeCMap(const PdfFace& face,
+                          const std::vector<std::pair<uint32_t, std::u32string>>& glyphTexts) {
+  std::vector<const std::u32string*> text(face.used.size(), nullptr);
+  for (const auto& [glyph, letters] : glyphTexts)
+    if (glyph < text.size() && text[glyph] == nullptr && face.used[glyph] && !letters.empty())
+      text[glyph] = &letters;
   std::vector<std::string> entries;
   for (std::size_t g = 1; g < text.size(); ++g) {
-    if (text[g] == 0) continue;
+    if (text[g] == nullptr) continue;
     std::string entry = "<";
     appendHex(entry, static_cast<unsigned>(g));
     entry += "> <";
-    const char32_t c = text[g];
-    if (c >= 0x10000 && c <= 0x10FFFF) {
-      appendHex(entry, 0xD800 + ((c - 0x10000) >> 10));
-      appendHex(entry, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      appendHex(entry, c <= 0xFFFF ? static_cast<unsigned>(c) : 0xFFFDu);
-    }
+    for (const char32_t c : *text[g]) appendUtf16(entry, c);
     entries.push_back(entry + ">\n");
   }
   std::string out =
@@ -147,7 +153,7 @@ std::string descriptor(const TrueTypeFile& file, const std::string& name, int fo
 
 // Writes the font objects of one face; returns the number of its Type0 font.
 int writeFont(PdfObjectWriter& pdf, const TrueTypeFile& file, const PdfFace& face, int faceId,
-              const std::vector<std::pair<uint32_t, char32_t>>& glyphChars) {
+              const std::vector<std::pair<uint32_t, std::u32string>>& glyphTexts) {
   const int type0 = pdf.reserve(), cidFont = pdf.reserve(), desc = pdf.reserve(), program = pdf.reserve(),
             cmap = pdf.reserve();
   const std::string name = subsetTag(faceId) + file.postScriptName();
@@ -167,7 +173,7 @@ int writeFont(PdfObjectWriter& pdf, const TrueTypeFile& file, const PdfFace& fac
              file.cffOutlines() ? std::string("/Subtype/CIDFontType0C")
                                 : "/Length1 " + std::to_string(subset.size()),
              subset, true);
-  pdf.stream(cmap, "", toUnicodeCMap(face, glyphChars), true);
+  pdf.stream(cmap, "", toUnicodeCMap(face, glyphTexts), true);
   return type0;
 }
 
@@ -304,8 +310,11 @@ std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, cons
   std::string fontDict = "<<";
   for (std::size_t id = 0; id < faces.size(); ++id) {
     if (!files[id]) continue;
-    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id),
-                               fonts.glyphCharacters(static_cast<int>(id)));
+    std::vector<std::pair<uint32_t, std::u32string>> texts;
+    for (const auto& [glyph, c] : fonts.glyphCharacters(static_cast<int>(id)))
+      texts.emplace_back(glyph, std::u32string(1, c));
+    for (auto& entry : fonts.ligatureTexts(static_cast<int>(id))) texts.push_back(std::move(entry));
+    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id), texts);
     fontDict += "/F" + std::to_string(id) + ' ' + std::to_string(font) + " 0 R";
   }
   const std::string procSet = images.empty() ? "/ProcSet[/PDF/Text]" : "/ProcSet[/PDF/Text/ImageB/ImageC]";
