@@ -24,14 +24,14 @@ set(CPACK_STRIP_FILES ON)
 # private folder through the programs' run path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# Needed at run time but not linked, so dpkg-shlibdeps cannot see them: the fonts the engine
+# Needed at run time but not linked, so dpkg-shlibdeps cannot see them: libcups2, which the
+# programs load only to print (dlopen; 1.7 brought httpConnect2), the fonts the engine
 # substitutes for Arial, Times New Roman, Courier New, Calibri and Cambria and for Wingdings
-# bullets, the hyphenation patterns for automatic hyphenation, Qt's own texts in Hungarian, and
-# lpstat/lpoptions for choosing a printer by hand.
-# Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked. Printing goes
-# to CUPS directly (libcups2, linked).
+# bullets, the hyphenation patterns for automatic hyphenation, Qt's own texts in Hungarian,
+# and lpstat/lpoptions for choosing a printer by hand.
+# Qt's xcb and offscreen platform plugins ship in libqt6gui6, which is linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, hyphen-en-us, hyphen-hu, qt6-translations-l10n, cups-client")
+    "libcups2 (>= 1.7.0), fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core, hyphen-en-us, hyphen-hu, qt6-translations-l10n, cups-client")
 
 # What Debian asks of every package's documentation folder: the copyright in its
 # machine-readable form and the changelog, compressed (a native package's changelog.gz).

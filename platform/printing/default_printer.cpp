@@ -1,9 +1,6 @@
 #include "platform/printing/default_printer.h"
 
-#include <cups/cups.h>
-
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "platform/printing/print_connection.h"
@@ -23,25 +20,21 @@ std::string NamedInEnvironment() {
   return {};
 }
 
-using Destination = std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)>;
-
-Destination Owned(cups_dest_t* dest) {
-  return Destination(dest, [](cups_dest_t* d) { cupsFreeDests(1, d); });
-}
-
 // The print service itself failed, rather than knowing no such destination.
 bool ServiceFailed(const PrintConnection& connection) {
-  return connection.Http() == nullptr || connection.TimedOut() ||
-         cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
-         cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
+  if (connection.Http() == nullptr || connection.TimedOut()) return true;
+  const ipp_status_t status = connection.Cups().cupsLastError();
+  return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
 }
 
 }  // namespace
 
 DefaultPrinter FindDefaultPrinter() {
   const PrintConnection connection;
+  if (!connection.Available()) return {{}, connection.Failure()};
   if (connection.Http() == nullptr) return {{}, "No default printer: " + connection.Failure()};
-  const Destination destination = Owned(cupsGetNamedDest(connection.Http(), nullptr, nullptr));
+  const Destination destination =
+      connection.Owned(connection.Cups().cupsGetNamedDest(connection.Http(), nullptr, nullptr));
   if (destination) return {destination->name, {}};
   if (connection.TimedOut()) return {{}, "The print service does not answer (" + connection.Server() + ")"};
   if (ServiceFailed(connection)) return {{}, "No default printer: " + connection.Failure()};
@@ -53,7 +46,7 @@ DefaultPrinter FindDefaultPrinter() {
 DefaultPrinter FindPrinter(const std::string& name) {
   const PrintConnection connection;
   if (connection.Http() == nullptr) return {{}, connection.Failure()};
-  const Destination destination = Owned(connection.NamedDestination(name));
+  const Destination destination = connection.Owned(connection.NamedDestination(name));
   if (destination) return {destination->name, {}};
   if (ServiceFailed(connection)) return {{}, connection.Failure()};
   return {{}, "there is no printer " + name};

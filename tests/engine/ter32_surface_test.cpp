@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "failing_allocations.h"
+#include "pdf_facts.h"
 #include "quillo_engine/ter32.h"
 #include "test_support.h"
 
@@ -185,12 +187,9 @@ TEST(Ter32Surface, MergePrintPutsEveryPageOnThePagedDeviceAtItsSize) {
     painter.end();
     TerDetachPainter(dc);
   }
-  QProcess info;
-  info.start("pdfinfo", {"-f", "1", "-l", "2", path});
-  info.waitForFinished(30000);
-  const QString text2 = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(text2.contains("Pages:           2")) << text2.toStdString();
-  EXPECT_TRUE(text2.contains("Page    2 size:  842 x 595")) << text2.toStdString();
+  const quillo::test::PdfInfo info = quillo::test::ReadPdfInfo(path.toStdString());
+  EXPECT_EQ(info.fields.at("Pages"), "2");
+  EXPECT_EQ(info.pageSizes, (std::vector<std::string>{"842 x 595", "842 x 595"}));
   EXPECT_EQ(pdfText(path, {"-f", "1", "-l", "1"}).trimmed(), "Fekvő");
 }
 
@@ -224,12 +223,9 @@ TEST(Ter32Surface, MergePrintOntoPdfOutputHandsOverTheWholeDocumentOnce) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(taken.pdfs[0].data(), static_cast<qint64>(taken.pdfs[0].size()));
   file.close();
-  QProcess info;
-  info.start("pdfinfo", {"-f", "1", "-l", "2", path});
-  info.waitForFinished(30000);
-  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(facts.contains("Pages:           2")) << facts.toStdString();
-  EXPECT_TRUE(facts.contains("Page    2 size:  841.9 x 595.3")) << facts.toStdString();
+  const quillo::test::PdfInfo info = quillo::test::ReadPdfInfo(path.toStdString());
+  EXPECT_EQ(info.fields.at("Pages"), "2");
+  EXPECT_EQ(info.pageSizes, (std::vector<std::string>{"841.9 x 595.3", "841.9 x 595.3"}));
   EXPECT_EQ(pdfText(path, {"-f", "1", "-l", "1"}).trimmed(), "Fekvő");
 
   // A text already taken (the handle is closed) reaches nobody; a PDF not taken fails the print.
@@ -254,13 +250,14 @@ TEST(Ter32Surface, PdfJobWritesTheWindowsPagesAndItsInformation) {
   EXPECT_EQ(TerPdfPrintPage(window, job, TER_TRUE), 0);  // one document per file
   EXPECT_EQ(TerPdfEnd(started, job), TER_TRUE);
   EXPECT_EQ(TerPdfEnd(started, job), 0);  // closed
-  QProcess info;
-  info.start("pdfinfo", {dir.filePath("out.pdf")});
-  info.waitForFinished(30000);
-  const QString text = QString::fromUtf8(info.readAllStandardOutput());
-  for (const char* line : {"Author:          Velmark", "Title:           MERIN", "Subject:         MERIN",
-                           "CreationDate:    Sun Dec 13 09:08:07 2026", "Pages:           3"})
-    EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+  std::map<std::string, std::string> fields =
+      quillo::test::ReadPdfInfo(dir.filePath("out.pdf").toStdString()).fields;
+  EXPECT_EQ(fields["Author"], "Velmark");
+  EXPECT_EQ(fields["Title"], "MERIN");
+  EXPECT_EQ(fields["Subject"], "MERIN");
+  EXPECT_EQ(fields["Pages"], "3");
+  // pdfinfo adds the time zone it shows the time in.
+  EXPECT_TRUE(fields["CreationDate"].starts_with("Sun Dec 13 09:08:07 2026")) << fields["CreationDate"];
   EXPECT_EQ(pdfText(dir.filePath("out.pdf"), {"-f", "3", "-l", "3"}).trimmed(), "Three");
 }
 

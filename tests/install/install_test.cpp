@@ -221,7 +221,8 @@ TEST(Package, HoldsTheProgramsAndNamesWhatTheyNeed) {
   const ShellRun depends = Shell("dpkg-deb -f " + Quoted(deb) + " Depends");
   ASSERT_EQ(depends.status, 0);
   const std::set<std::string> names = PackageNames(depends.output);
-  // Found from the links, and the ones nothing links: fonts, Qt's translations, CUPS's tools.
+  // Found from the links, and the ones nothing links: libcups (loaded to print), fonts, Qt's
+  // translations, CUPS's tools.
   for (const char* name :
        {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libcups2", "libfontconfig1", "libcurl4",
         "fonts-liberation2", "fonts-crosextra-carlito", "fonts-crosextra-caladea", "fonts-dejavu-core",

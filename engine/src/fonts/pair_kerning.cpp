@@ -22,6 +22,23 @@ int s16(std::string_view d, std::size_t at) {
 
 uint32_t u32(std::string_view d, std::size_t at) { return u16(d, at) << 16 | u16(d, at + 2); }
 
+// The record of the range holding the glyph among `count` sorted range records (first glyph,
+// last glyph, a value) from `at`; 0 where none holds it.
+std::size_t rangeRecord(std::string_view d, std::size_t at, uint32_t count, uint16_t glyph) {
+  uint32_t lo = 0, hi = count;
+  while (lo < hi) {
+    const uint32_t mid = (lo + hi) / 2;
+    const std::size_t range = at + 6 * static_cast<std::size_t>(mid);
+    if (glyph < u16(d, range))
+      hi = mid;
+    else if (glyph > u16(d, range + 2))
+      lo = mid + 1;
+    else
+      return range;
+  }
+  return 0;
+}
+
 // The glyph's index in a coverage table; -1 where it is not covered.
 int coverageIndex(std::string_view d, std::size_t at, uint16_t glyph) {
   const uint32_t format = u16(d, at), count = u16(d, at + 2);
@@ -37,17 +54,8 @@ int coverageIndex(std::string_view d, std::size_t at, uint16_t glyph) {
         hi = mid;
     }
   } else if (format == 2) {
-    uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      const std::size_t range = at + 4 + 6 * static_cast<std::size_t>(mid);
-      if (glyph < u16(d, range))
-        hi = mid;
-      else if (glyph > u16(d, range + 2))
-        lo = mid + 1;
-      else
-        return static_cast<int>(u16(d, range + 4) + glyph - u16(d, range));
-    }
+    if (const std::size_t range = rangeRecord(d, at + 4, count, glyph))
+      return static_cast<int>(u16(d, range + 4) + glyph - u16(d, range));
   }
   return -1;
 }
@@ -61,17 +69,7 @@ uint32_t glyphClass(std::string_view d, std::size_t at, uint16_t glyph) {
                : 0;
   }
   if (format == 2) {
-    uint32_t lo = 0, hi = u16(d, at + 2);
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi) / 2;
-      const std::size_t range = at + 4 + 6 * static_cast<std::size_t>(mid);
-      if (glyph < u16(d, range))
-        hi = mid;
-      else if (glyph > u16(d, range + 2))
-        lo = mid + 1;
-      else
-        return u16(d, range + 4);
-    }
+    if (const std::size_t range = rangeRecord(d, at + 4, u16(d, at + 2), glyph)) return u16(d, range + 4);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/numerals.h"
 #include "document/utf8.h"
 #include "rtf/codepages.h"
 #include "rtf/symbol_fonts.h"
@@ -18,24 +19,8 @@ constexpr char32_t kByteMark = 0x80000000;
 char32_t markByte(unsigned char byte) { return kByteMark | byte; }
 bool isByte(char32_t c) { return (c & kByteMark) != 0; }
 
-std::string roman(int value, bool upper) {
-  static constexpr std::pair<int, const char*> kDigits[] = {
-      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-  std::string out;
-  for (const auto& [amount, digits] : kDigits) {
-    for (; value >= amount; value -= amount) out += digits;
-  }
-  if (upper) std::transform(out.begin(), out.end(), out.begin(), [](char c) { return c - 'a' + 'A'; });
-  return out;
-}
-
-// a..z, then aa..zz, aaa..: the letter repeated, as word processors count.
-std::string letters(int value, bool upper) {
-  const int repeat = std::min((value - 1) / 26 + 1, 32);
-  return std::string(static_cast<std::size_t>(repeat),
-                     static_cast<char>((upper ? 'A' : 'a') + (value - 1) % 26));
-}
+// List labels count letters on past zz (aaa …) up to this many, however large the number.
+constexpr int kMaxLetterRepeat = 32;
 
 // The character a \leveltext byte or \u stands for in the level's font.
 char32_t decodeLevelChar(char32_t c, SymbolFont symbol, int codePage) {
@@ -60,11 +45,11 @@ std::string formatListNumber(int numberFormat, int value) {
   switch (numberFormat) {
     case 1:
     case 2:
-      if (value > 0 && value < 4000) return roman(value, numberFormat == 1);
+      if (value > 0 && value < 4000) return romanNumeral(value, numberFormat == 1);
       break;
     case 3:
     case 4:
-      if (value > 0) return letters(value, numberFormat == 3);
+      if (value > 0) return letterNumeral(value, numberFormat == 3, kMaxLetterRepeat);
       break;
     case 23:
     case 255:

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <sstream>
 
 #include "output_test_support.h"
 #include "pdf_facts.h"
@@ -46,19 +44,6 @@ class ScriptedDialog final : public SaveFileDialog {
   Answer m_Answer;
   ScopedSaveFileDialog m_Installed;
 };
-
-// The document information as pdfinfo shows it.
-std::map<std::string, std::string> PdfInformation(const fs::path& pdf) {
-  std::istringstream lines(test::CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null"));
-  std::map<std::string, std::string> fields;
-  for (std::string line; std::getline(lines, line);) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const auto value = line.find_first_not_of(' ', colon + 1);
-    fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
-  }
-  return fields;
-}
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -104,7 +89,7 @@ TEST_F(PdfExport, WritesEveryPageWithItsInformationWhereTheUserChoseAndComesBack
   const test::PdfFacts facts = test::ReadPdfFacts(pdf);
   EXPECT_EQ(facts.pageSizes, std::vector<std::string>(3, "595 x 842"));
   EXPECT_EQ(facts.pageWords, (std::vector<std::vector<std::string>>{{"One"}, {"Two"}, {"Three"}}));
-  auto information = PdfInformation(pdf);
+  auto information = test::ReadPdfInfo(pdf).fields;
   EXPECT_EQ(information["Author"], "Velmark");
   EXPECT_EQ(information["Title"], "MERIN");
   EXPECT_EQ(information["Subject"], "MERIN");

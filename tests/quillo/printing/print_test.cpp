@@ -298,6 +298,43 @@ TEST_F(Printing, QuilloRenderPrintsAnyRtfTheSameWay) {
   EXPECT_EQ(scheduler_.SavedJobs().size(), 2u);
 }
 
+// libcups is loaded only to print: a run that does not print never maps it.
+TEST_F(Printing, OnlyAPrintLoadsTheLibraryOfThePrintService) {
+  Write(job_ / "print.rtf", "{\\rtf1\\ansi\\pard Egy\\par}");
+  const ProgramRun rendered = RunIn(QUILLO_RENDER, "print.rtf --pdf out.pdf", "LD_DEBUG=files");
+  EXPECT_EQ(rendered.status, 0) << rendered.errors;
+  EXPECT_EQ(rendered.errors.find("libcups"), std::string::npos) << rendered.errors;
+  const ProgramRun printed = RunIn(QUILLO_RENDER, "print.rtf --print", "LD_DEBUG=files");
+  EXPECT_EQ(printed.status, 0) << printed.errors;
+  EXPECT_NE(printed.errors.find("libcups.so.2"), std::string::npos) << printed.errors;
+  EXPECT_EQ(scheduler_.WaitForJobs(1).size(), 1u) << scheduler_.ErrorLog();
+}
+
+// Where libcups cannot be loaded, printing fails saying so, and all else works.
+TEST_F(Printing, WithoutTheLibraryOfThePrintServicePrintingIsNotAvailable) {
+  CopyExampleJob();
+  const fs::path broken = scheduler_.Folder() / "broken-libraries";
+  fs::create_directories(broken);
+  Write(broken / "libcups.so.2", "");
+  const std::string environment = "LD_LIBRARY_PATH='" + broken.string() + "'";
+  const std::string because = "printing is not available: " + (broken / "libcups.so.2").string() + ": ";
+
+  const ProgramRun quillo = RunIn(QUILLO_PROGRAM, "", environment);
+  EXPECT_EQ(quillo.status, 1);
+  EXPECT_EQ(quillo.errors.rfind("quillo: Error 482: " + because, 0), 0u) << quillo.errors;
+  EXPECT_EQ(quillo.errors.find('\n'), quillo.errors.size() - 1) << quillo.errors;
+
+  const ProgramRun rendered = RunIn(QUILLO_RENDER, "print.rtf --pdf out.pdf", environment);
+  EXPECT_EQ(rendered.status, 0) << rendered.errors;
+  EXPECT_FALSE(ReadPdfFacts(job_ / "out.pdf").pageSizes.empty());
+
+  const ProgramRun printed = RunIn(QUILLO_RENDER, "print.rtf --print", environment);
+  EXPECT_EQ(printed.status, 4);
+  EXPECT_EQ(printed.errors.rfind("quillo-render: " + because, 0), 0u) << printed.errors;
+  EXPECT_EQ(printed.errors.find('\n'), printed.errors.size() - 1) << printed.errors;
+  ExpectNoJob();
+}
+
 // The print service will not print before the run starts: the queue refuses jobs, or the
 // scheduler has stopped answering. quillo and quillo-render each tell why, in one line,
 // and end with a non-zero status; neither waits for ever, and no job is left.

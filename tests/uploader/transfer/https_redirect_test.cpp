@@ -9,13 +9,10 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "protocol.h"
-#include "support/race_server_process.h"
-#include "support/recording_messages.h"
-#include "support/server_data.h"
-#include "support/working_directory.h"
+#include "support/loopback_server_test.h"
+#include "support/loopback_thread.h"
 #include "uploader/transfer/race_download.h"
 #include "uploader/util/error.h"
 
@@ -68,20 +65,11 @@ class HttpsServer {
       response.set_header("Location", target_ + request.target);
       response.set_content("<html><body>Moved</body></html>", "text/html");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot listen on loopback");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
+    served_.emplace(server_);
   }
-  ~HttpsServer() {
-    server_.stop();
-    thread_.join();
-  }
-  HttpsServer(const HttpsServer&) = delete;
-  HttpsServer& operator=(const HttpsServer&) = delete;
 
   std::string BaseUrl(const char* scheme = "https") const {
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(served_->Port());
   }
   int Requests() const { return requests_; }
 
@@ -90,9 +78,8 @@ class HttpsServer {
   int status_;
   std::string target_;
   std::string answer_;
-  int port_ = 0;
   std::atomic<int> requests_ = 0;
-  std::thread thread_;
+  std::optional<LoopbackThread> served_;
 };
 
 const std::string kOldBody = "old body\r\n";
@@ -111,23 +98,19 @@ struct RedirectCase {
 
 void PrintTo(const RedirectCase& c, std::ostream* os) { *os << c.name; }
 
-class HttpsRedirectTest : public testing::TestWithParam<RedirectCase> {
+class HttpsRedirectTest : public LoopbackServerTest, public testing::WithParamInterface<RedirectCase> {
  protected:
   void SetUp() override {
-    ClearProxyEnvironment();
-    data_ = CreateServerData();
+    LoopbackServerTest::SetUp();
     WriteBytes("n_torzs.txt", kOldBody);
   }
 
-  TemporaryWorkingDirectory directory_;
-  ServerData data_;
   TestCertificates certificates_{"server/tls"};
-  RecordingMessages messages_;
 };
 
 TEST_P(HttpsRedirectTest, PlainHttpIsNeverReached) {
   const RedirectCase& c = GetParam();
-  RaceServerProcess plain(data_.folder, data_.usersFile, {"--log", data_.logFile});
+  const RaceServerProcess plain = RaceServer({"--log", data_.logFile});
   HttpsServer answering(certificates_, 0, "", race_server::DataSetAnswer(kRaceBody, kRaceTop, false));
   const std::string last = c.toPlainHttp ? plain.BaseUrl() : answering.BaseUrl();
   std::optional<HttpsServer> second;

@@ -5,10 +5,7 @@
 
 #include <filesystem>
 
-#include "support/race_server_process.h"
-#include "support/recording_messages.h"
-#include "support/server_data.h"
-#include "support/working_directory.h"
+#include "support/loopback_server_test.h"
 #include "uploader/transfer/answer_message.h"
 #include "uploader/transfer/race_download.h"
 #include "uploader/transfer/race_upload.h"
@@ -32,20 +29,11 @@ std::string FirstLines(const std::string& text, int count) {
 
 enum class Transfer { Download, Upload };
 
-class LongAnswerTest : public testing::TestWithParam<Transfer> {
- protected:
-  void SetUp() override {
-    ClearProxyEnvironment();
-    data_ = CreateServerData();
-  }
-  TemporaryWorkingDirectory directory_;
-  ServerData data_;
-  RecordingMessages messages_;
-};
+class LongAnswerTest : public LoopbackServerTest, public testing::WithParamInterface<Transfer> {};
 
 // race-server's long-error answers "Hiba: " and 50 MB of numbered lines.
 TEST_P(LongAnswerTest, ShowsTheFirstTwentyFiveLinesAndSaysItWasCut) {
-  RaceServerProcess server(data_.folder, data_.usersFile, {"--misbehave", "long-error"});
+  const RaceServerProcess server = RaceServer({"--misbehave", "long-error"});
   const auto sent = httplib::Client("127.0.0.1", server.Port()).Get("/downloadrace1.php?rid=42");
   ASSERT_TRUE(sent);
   const std::string& answer = sent->body;

@@ -4,13 +4,10 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <stdexcept>
-#include <thread>
+#include <optional>
 
-#include "support/race_server_process.h"
-#include "support/recording_messages.h"
-#include "support/server_data.h"
-#include "support/working_directory.h"
+#include "support/loopback_server_test.h"
+#include "support/loopback_thread.h"
 #include "uploader/transfer/race_download.h"
 #include "uploader/transfer/race_upload.h"
 
@@ -38,44 +35,23 @@ class RedirectingServer {
     };
     server_.Get(".*", redirect);
     server_.Post(".*", redirect);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot listen on loopback");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() before the loop runs would leave the thread listening for ever.
-    while (!server_.is_running()) std::this_thread::yield();
+    served_.emplace(server_);
   }
-  ~RedirectingServer() {
-    server_.stop();
-    thread_.join();
-  }
-  RedirectingServer(const RedirectingServer&) = delete;
-  RedirectingServer& operator=(const RedirectingServer&) = delete;
 
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(served_->Port()); }
 
  private:
   int status_;
   std::string target_;
   httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  std::optional<LoopbackThread> served_;
 };
 
-class RedirectTest : public testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    ClearProxyEnvironment();
-    data_ = CreateServerData();
-  }
-
-  TemporaryWorkingDirectory directory_;
-  ServerData data_;
-  RecordingMessages messages_;
-};
+class RedirectTest : public LoopbackServerTest, public testing::WithParamInterface<int> {};
 
 // The target would accept the upload; it must not see it, and the user sees the redirect's page.
 TEST_P(RedirectTest, UploadIsNotPostedToTheTarget) {
-  RaceServerProcess target(data_.folder, data_.usersFile, {"--log", data_.logFile});
+  const RaceServerProcess target = RaceServer({"--log", data_.logFile});
   RedirectingServer redirector(GetParam(), target.BaseUrl());
   WriteBytes("N_VERS.TXT", "v");
   WriteBytes("N_VSZAM.TXT", "s");
@@ -88,7 +64,7 @@ TEST_P(RedirectTest, UploadIsNotPostedToTheTarget) {
 
 // The target's answer arrives; the URL that held the password is not handed on as a Referer.
 TEST_P(RedirectTest, DownloadFollowsToTheTarget) {
-  RaceServerProcess target(data_.folder, data_.usersFile, {"--log", data_.logFile});
+  const RaceServerProcess target = RaceServer({"--log", data_.logFile});
   RedirectingServer redirector(GetParam(), target.BaseUrl());
   DownloadRace(kUser, kPassword, "download:42", redirector.BaseUrl());
   EXPECT_EQ(ReadBytes("n_torzs.txt"), kRaceBody);

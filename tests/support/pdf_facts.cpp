@@ -18,14 +18,30 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
+PdfInfo ReadPdfInfo(const std::filesystem::path& pdf) {
+  PdfInfo info;
+  std::istringstream lines(CommandOutput("pdfinfo -f 1 -l 100000 '" + pdf.string() + "' 2>/dev/null"));
+  // "Page    2 size:  841.89 x 595.28 pts (A4)", "Page    2 rot:   0", then "Name:   value".
+  static const std::regex page(R"(Page +\d+ +(\w+): +(\S+ x \S+)?.*)");
+  static const std::regex field(R"(([^:]+): *(.*))");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, page)) {
+      if (match[1] == "size") info.pageSizes.push_back(match[2]);
+    } else if (std::regex_match(line, match, field)) {
+      info.fields[match[1]] = match[2];
+    }
+  }
+  return info;
+}
+
 PdfFacts ReadPdfFacts(const std::filesystem::path& pdf) {
   PdfFacts facts;
   const std::string file = "'" + pdf.string() + "'";
-  const std::string info = CommandOutput("pdfinfo -f 1 -l 100000 " + file + " 2>/dev/null");
-  static const std::regex size(R"(Page +\d+ size: +([\d.]+) x ([\d.]+))");
-  for (std::sregex_iterator it(info.begin(), info.end(), size), end; it != end; ++it) {
+  for (const std::string& size : ReadPdfInfo(pdf).pageSizes) {
+    const std::size_t by = size.find(" x ");
     const auto points = [](const std::string& text) { return std::to_string(std::lround(std::stod(text))); };
-    facts.pageSizes.push_back(points((*it)[1]) + " x " + points((*it)[2]));
+    facts.pageSizes.push_back(points(size.substr(0, by)) + " x " + points(size.substr(by + 3)));
   }
   for (std::size_t page = 1; page <= facts.pageSizes.size(); ++page) {
     const std::string n = std::to_string(page);

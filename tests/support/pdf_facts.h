@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ namespace quillo::test {
 
 // Standard output of a shell command; empty when it fails.
 std::string CommandOutput(const std::string& command);
+
+// pdfinfo's account of a PDF.
+struct PdfInfo {
+  // The document's lines by name: "Title", "Author", "CreationDate", "Pages" … ("" where empty).
+  std::map<std::string, std::string> fields;
+  // Each page's size in points as pdfinfo writes it: "842 x 595", "841.89 x 595.28".
+  std::vector<std::string> pageSizes;
+};
+
+PdfInfo ReadPdfInfo(const std::filesystem::path& pdf);
 
 struct PdfFacts {
   std::vector<std::string> pageSizes;  // in whole points, "595 x 842", one per page
