@@ -15,7 +15,10 @@ constexpr std::size_t kMaxEntries = 65536;
 Ligatures::Ligatures(std::string_view d) {
   using open_type::u16;
   std::size_t entries = 0;
-  for (const std::size_t sub : open_type::featureSubtables(d, kLiga, kLigatureSubstitution, kExtension)) {
+  std::vector<std::size_t> subtables;
+  for (const auto& lookup : open_type::featureLookups(d, kLiga, kLigatureSubstitution, kExtension))
+    subtables.insert(subtables.end(), lookup.begin(), lookup.end());
+  for (const std::size_t sub : subtables) {
     if (u16(d, sub) != 1) continue;
     const std::size_t coverage = sub + u16(d, sub + 2);
     // Coverage index i names ligature set i: read the covered glyphs in order.

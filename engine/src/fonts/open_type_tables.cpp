@@ -17,34 +17,49 @@ uint32_t u16(std::string_view d, std::size_t at) {
 
 uint32_t u32(std::string_view d, std::size_t at) { return u16(d, at) << 16 | u16(d, at + 2); }
 
-int coverageIndex(std::string_view d, std::size_t at, uint16_t glyph) {
-  const uint32_t format = u16(d, at), count = u16(d, at + 2);
+int s16(std::string_view d, std::size_t at) {
+  return static_cast<int16_t>(static_cast<uint16_t>(u16(d, at)));
+}
+
+std::size_t rangeRecord(std::string_view d, std::size_t at, uint32_t count, uint16_t glyph) {
   uint32_t lo = 0, hi = count;
   while (lo < hi) {
     const uint32_t mid = (lo + hi) / 2;
-    if (format == 1) {
+    const std::size_t range = at + 6 * static_cast<std::size_t>(mid);
+    if (glyph < u16(d, range))
+      hi = mid;
+    else if (glyph > u16(d, range + 2))
+      lo = mid + 1;
+    else
+      return range;
+  }
+  return 0;
+}
+
+int coverageIndex(std::string_view d, std::size_t at, uint16_t glyph) {
+  const uint32_t format = u16(d, at), count = u16(d, at + 2);
+  if (format == 1) {
+    uint32_t lo = 0, hi = count;
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi) / 2;
       const uint32_t g = u16(d, at + 4 + 2 * static_cast<std::size_t>(mid));
       if (g == glyph) return static_cast<int>(mid);
-      (g < glyph ? lo : hi) = g < glyph ? mid + 1 : mid;
-    } else if (format == 2) {
-      const std::size_t range = at + 4 + 6 * static_cast<std::size_t>(mid);
-      if (glyph < u16(d, range))
-        hi = mid;
-      else if (glyph > u16(d, range + 2))
+      if (g < glyph)
         lo = mid + 1;
       else
-        return static_cast<int>(u16(d, range + 4) + glyph - u16(d, range));
-    } else {
-      return -1;
+        hi = mid;
     }
+  } else if (format == 2) {
+    if (const std::size_t range = rangeRecord(d, at + 4, count, glyph))
+      return static_cast<int>(u16(d, range + 4) + glyph - u16(d, range));
   }
   return -1;
 }
 
-std::vector<std::size_t> featureSubtables(std::string_view d, uint32_t tag, uint32_t type,
-                                          uint32_t extension) {
-  std::vector<std::size_t> subtables;
-  if (d.size() < 10 || u16(d, 0) != 1) return subtables;
+std::vector<std::vector<std::size_t>> featureLookups(std::string_view d, uint32_t tag, uint32_t type,
+                                                     uint32_t extension) {
+  std::vector<std::vector<std::size_t>> lookupsUsed;
+  if (d.size() < 10 || u16(d, 0) != 1) return lookupsUsed;
   const std::size_t features = u16(d, 6), lookups = u16(d, 8);
   std::vector<uint32_t> indices;
   for (uint32_t i = 0, n = u16(d, features); i < n; ++i) {
@@ -61,6 +76,7 @@ std::vector<std::size_t> featureSubtables(std::string_view d, uint32_t tag, uint
     if (index >= u16(d, lookups)) continue;
     const std::size_t lookup = lookups + u16(d, lookups + 2 + 2 * static_cast<std::size_t>(index));
     const uint32_t kind = u16(d, lookup);
+    std::vector<std::size_t>& subtables = lookupsUsed.emplace_back();
     for (uint32_t k = 0, m = u16(d, lookup + 4); k < m; ++k) {
       std::size_t sub = lookup + u16(d, lookup + 6 + 2 * static_cast<std::size_t>(k));
       if (kind == extension) {
@@ -72,7 +88,7 @@ std::vector<std::size_t> featureSubtables(std::string_view d, uint32_t tag, uint
       if (sub < d.size()) subtables.push_back(sub);
     }
   }
-  return subtables;
+  return lookupsUsed;
 }
 
 }  // namespace quillo::engine::open_type
