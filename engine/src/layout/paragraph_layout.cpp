@@ -158,7 +158,11 @@ class GlyphStream {
   void ligate() {
     Glyph& first = glyphs_[ligated_ - base_];
     FontBook& fonts = context_.fonts();
-    const Ligatures* table = joinable(first, first) ? fonts.ligatures(first.face) : nullptr;
+    if (first.face != ligatureFace_) {
+      ligatureFace_ = first.face;
+      ligatureTable_ = fonts.ligatures(first.face);
+    }
+    const Ligatures* table = ligatureTable_ != nullptr && joinable(first, first) ? ligatureTable_ : nullptr;
     std::array<uint16_t, Ligatures::kMaxLength> ids{};
     std::size_t count = 0;
     if (table != nullptr) {
@@ -230,6 +234,8 @@ class GlyphStream {
   std::size_t base_ = 0;
   std::size_t kept_ = 0;
   std::size_t ligated_ = 0;  // glyphs before it are settled as ligatures or not
+  int ligatureFace_ = -1;    // the face whose ligatures ligatureTable_ holds
+  const Ligatures* ligatureTable_ = nullptr;
 };
 
 struct PendingTab {
