@@ -200,6 +200,7 @@ int PageStories::layPieces(int story, std::size_t section, bool footer, const Pa
     std::size_t index = 0;
     Fragment own;
     long top = 0;
+    int height = 0;
   };
   std::vector<Slot> slots;
   long y = 0;
@@ -208,17 +209,23 @@ int PageStories::layPieces(int story, std::size_t section, bool footer, const Pa
     if (y >= room) break;
     int h = piece.height;
     if (piece.shared) {
-      slots.push_back(Slot{piece.shared, nullptr, 0, {}, y});
+      slots.push_back(Slot{piece.shared, nullptr, 0, {}, y, h});
     } else {
       lines.clear();
       layBlocks(story, section, piece.begin, piece.end, shown, static_cast<int>(room - y), h, &lines);
       long top = y;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        slots.push_back(Slot{nullptr, &piece, i, std::move(lines[i].content), top});
+      // Lines that would start below the paper (of one long paragraph) show on no page.
+      for (std::size_t i = 0; i < lines.size() && top < room; ++i) {
+        slots.push_back(Slot{nullptr, &piece, i, std::move(lines[i].content), top, lines[i].height});
         top += lines[i].height;
       }
     }
     y += h;
+  }
+  if (footer) {
+    // A footer grows up from its bottom edge: what would end above the paper shows on no page.
+    const long above = y - geometry_[section].footerBottom;
+    std::erase_if(slots, [above](const Slot& slot) { return slot.top + slot.height <= above; });
   }
   out.laid = true;
   out.showedCounts = context_.countsShown();
