@@ -108,8 +108,8 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   // The document, as long as the layout or the pages need it: some pages lay a header or
   // footer out when they are drawn.
   mutable std::unique_ptr<Document> doc_;
-  // The layout still going on, and the document it needs; laying out is not a change
-  // anyone outside can see, so it goes on in const calls.
+  // The layout still going on; laying out is not a change anyone outside can see, so it
+  // goes on in const calls.
   mutable std::unique_ptr<Staging> staging_;
   mutable std::vector<DisplayPage> pages_;
   std::vector<std::string> notes_;
