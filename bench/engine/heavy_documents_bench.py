@@ -3,10 +3,12 @@
 larger than what a page shows (written by make_heavy_documents.py):
 
   large-header   229 KB: a header of 172 KB text without fields, 801 pages   --pages, --pdf
-  field-header   161 KB: a header of 104 KB text, PAGE and NUMPAGES on every line   --pages, --pdf
+  field-header   161 KB: a header of 104 KB text, PAGE and NUMPAGES on every 100th line
+                 --pages, --pdf; field-header-every-line: on every line
   international  a report job with a 200 KB header.tmp (a table, a page number) and 4,000
                  pages: quillo international writes print.rtf (no printer is reachable, so
-                 it prints nothing), then quillo-render lays it out   --pages, --pdf
+                 it prints nothing), then quillo-render lays it out   --pages, --pdf;
+                 international-every-line: the page number in every row
   pictures       4.9 MB: 40 different 5000 x 5000 PNGs on one page   --png at 10 dpi
 
 Bound: the peak resident set is at most 10 times the input plus 64 MiB (Qt, fonts), and
@@ -38,7 +40,7 @@ def run(args, cwd=None, env_extra=None):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.abspath(os.path.join(here, "..", ".."))
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build/default")
+    build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(root, "build/default")
     render = os.path.join(build, "engine/quillo-render")
     quillo = os.path.join(build, "quillo/app/quillo")
     make = [sys.executable, os.path.join(here, "make_heavy_documents.py")]
@@ -46,20 +48,23 @@ def main():
     over = False
     with tempfile.TemporaryDirectory() as work:
         cases = []
-        for kind in ("large-header", "field-header"):
-            rtf = os.path.join(work, kind + ".rtf")
-            subprocess.run(make + [kind, rtf], check=True)
-            cases.append((kind, rtf, [["--pages"], ["--pdf", os.path.join(work, kind + ".pdf")]], 0))
-        job = os.path.join(work, "job")
-        subprocess.run(make + ["international", job], check=True)
-        if os.path.exists(quillo):
+        for kind, extra in (("large-header", []), ("field-header", []), ("field-header", ["--every-line"])):
+            name = kind + ("-every-line" if extra else "")
+            rtf = os.path.join(work, name + ".rtf")
+            subprocess.run(make + [kind, rtf] + extra, check=True)
+            cases.append((name, rtf, [["--pages"], ["--pdf", os.path.join(work, name + ".pdf")]], 0))
+        for extra in ([], ["--every-line"]):
+            name = "international" + ("-every-line" if extra else "")
+            if not os.path.exists(quillo):
+                print(name + ": skipped,", quillo, "is not built")
+                continue
+            job = os.path.join(work, name)
+            subprocess.run(make + ["international", job] + extra, check=True)
             # No print service to reach: quillo writes print.rtf and ends without printing.
             run([quillo, "international"], cwd=job,
                 env_extra={"CUPS_SERVER": os.path.join(work, "no-cups"), "PRINTER": "none"})
-            cases.append(("international", os.path.join(job, "print.rtf"),
-                          [["--pages"], ["--pdf", os.path.join(work, "international.pdf")]], 0))
-        else:
-            print("international: skipped,", quillo, "is not built")
+            cases.append((name, os.path.join(job, "print.rtf"),
+                          [["--pages"], ["--pdf", os.path.join(work, name + ".pdf")]], 0))
         pictures = os.path.join(work, "pictures.rtf")
         subprocess.run(make + ["pictures", pictures], check=True)
         cases.append(("pictures", pictures, [["--png", os.path.join(work, "png"), "--dpi", "10"]], PICTURE_CACHE))
@@ -70,7 +75,7 @@ def main():
                 code, seconds, peak = run([render, rtf] + args)
                 ok = code == 0 and peak <= bound
                 over = over or not ok
-                print("%-13s %-6s input %6.2f MiB, exit %d, %6.2f s, peak %7.1f MiB (bound %6.1f MiB): %s"
+                print("%-24s %-6s input %6.2f MiB, exit %d, %6.2f s, peak %7.1f MiB (bound %6.1f MiB): %s"
                       % (name, args[0][2:], size / 2**20, code, seconds, peak / 2**20, bound / 2**20,
                          "within" if ok else "OVER"))
     print("load after: ", subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())

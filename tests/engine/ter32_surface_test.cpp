@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -327,6 +328,52 @@ TEST(Ter32Surface, ALongTextShowsItsFirstPageWhileTheRestIsLaidOut) {
   TerDetachPainter(dc);
   EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
   EXPECT_EQ(TerLayOutMore(window, 0), 0);  // closed
+}
+
+// A page shows its own numbers however often and in whatever order it is drawn: where every
+// line of the header shows the page number, the header is laid out as the page is drawn
+// (the page keeps too little of it to tell), else the page keeps its line of its own.
+TEST(Ter32Surface, APageDrawnAgainOrOutOfOrderShowsItsOwnNumbers) {
+  struct Case {
+    const char* name;
+    int numberedLines;
+  };
+  for (const Case& c : {Case{"every line numbered", 40}, Case{"one line numbered", 1}}) {
+    SCOPED_TRACE(c.name);
+    std::string header = "{\\header";
+    for (int i = 0; i < c.numberedLines; ++i)
+      header +=
+          "\\pard\\fs12 Line " + std::to_string(i) + " page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par";
+    header += "}";
+    std::string body;
+    for (int i = 1; i <= 12; ++i) body += "\\pard Body " + std::to_string(i) + "\\par\\page\n";
+    const int32_t window =
+        windowOf(document(header + body + "\\pard Body 13\\par", "\\margt6000\\headery300"));
+    ASSERT_GT(window, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawn.pdf");
+    const std::vector<int> order = {1, 12, 1, 12, 3, 2, 13};
+    {
+      QPdfWriter pdf(path);
+      QPainter painter(&pdf);
+      const int32_t dc = TerAttachPainter(&painter, &pdf);
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0) pdf.newPage();
+        EXPECT_EQ(TerPrintPreview(window, dc, 0, 0, pdf.width(), pdf.height(), order[i] - 1, 1), TER_TRUE);
+      }
+      TerDetachPainter(dc);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      const QString text = pdfText(path, {"-f", QString::fromStdString(n), "-l", QString::fromStdString(n)});
+      const QString page = QString::number(order[i]);
+      EXPECT_TRUE(text.contains("Body " + page + "\n")) << text.toStdString();
+      EXPECT_EQ(text.count(QRegularExpression("page \\d+")), c.numberedLines) << text.toStdString();
+      EXPECT_EQ(text.count("page " + page + "\n"), c.numberedLines)
+          << "drawn " << n << ": " << text.toStdString();
+    }
+    EXPECT_EQ(CloseTer(window, TER_TRUE), TER_TRUE);
+  }
 }
 
 }  // namespace

@@ -20,8 +20,12 @@ constexpr float kWordGap = 15;  // twips; narrower than any space of the test fo
 
 void flattenShared(std::vector<DisplayPage>& pages) {
   for (DisplayPage& page : pages) {
-    for (const SharedFragment& part : page.shared) page.content.append(*part.fragment, part.dx, part.dy);
+    Fragment flat;
+    page.forEachPart([&](const Fragment& part, float dx, float dy) { flat.append(part, dx, dy); });
+    page.content = std::move(flat);
     page.shared.clear();
+    page.late.clear();
+    page.stories.reset();
   }
 }
 

@@ -53,8 +53,8 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   // Throws std::length_error for a text larger than kMaxRtfSize and std::bad_alloc when
   // memory runs out.
   explicit RenderedDocument(std::string_view rtf);
-  // Lays out a document read already.
-  explicit RenderedDocument(const Document& doc);
+  // Lays out a document read already, and keeps what drawing its pages may need of it.
+  explicit RenderedDocument(Document doc);
   ~RenderedDocument();
   RenderedDocument(const RenderedDocument&) = delete;
   RenderedDocument& operator=(const RenderedDocument&) = delete;
@@ -105,8 +105,11 @@ class QUILLO_ENGINE_EXPORT RenderedDocument {
   const std::vector<DisplayPage>& pages() const;
 
   std::unique_ptr<FontBook> fonts_;
-  // The layout still going on, and the document it needs; laying out is not a change
-  // anyone outside can see, so it goes on in const calls.
+  // The document, as long as the layout or the pages need it: some pages lay a header or
+  // footer out when they are drawn.
+  mutable std::unique_ptr<Document> doc_;
+  // The layout still going on; laying out is not a change anyone outside can see, so it
+  // goes on in const calls.
   mutable std::unique_ptr<Staging> staging_;
   mutable std::vector<DisplayPage> pages_;
   std::vector<std::string> notes_;

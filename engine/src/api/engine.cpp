@@ -115,28 +115,40 @@ std::optional<std::string> pdfOf(const std::vector<DisplayPage>& pages, const Fo
                    std::string_view(xmp.constData(), static_cast<std::size_t>(xmp.size())));
 }
 
+// Lets go of what drawing the pages does not need: the whole document where no page lays a
+// header or footer out when drawn, else its body.
+void keepForDrawing(std::unique_ptr<Document>& doc, const std::vector<DisplayPage>& pages) {
+  if (std::none_of(pages.begin(), pages.end(), [](const DisplayPage& page) { return !page.late.empty(); })) {
+    doc.reset();
+    return;
+  }
+  std::vector<Block>().swap(doc->body);
+}
+
 }  // namespace
 
 RenderedDocument::RenderedDocument(std::string_view rtf) : RenderedDocument(readWithinLimit(rtf)) {}
 
-RenderedDocument::RenderedDocument(const Document& doc)
+RenderedDocument::RenderedDocument(Document doc)
     : fonts_(std::make_unique<FontBook>()),
-      notes_(doc.notes),
+      doc_(std::make_unique<Document>(std::move(doc))),
+      notes_(doc_->notes),
       pictures_(std::make_unique<DecodedPictures>()) {
-  pages_ = layoutDocument(doc, *fonts_);
+  pages_ = layoutDocument(*doc_, *fonts_);
+  keepForDrawing(doc_, pages_);
 }
 
 struct RenderedDocument::Staging {
-  Staging(std::unique_ptr<Document> read, FontBook& fonts) : doc(std::move(read)), layout(*doc, fonts) {}
-  std::unique_ptr<Document> doc;
+  Staging(const Document& doc, FontBook& fonts) : layout(doc, fonts) {}
   StagedLayout layout;
 };
 
 RenderedDocument::RenderedDocument(std::unique_ptr<Document> doc, std::size_t firstPages)
     : fonts_(std::make_unique<FontBook>()),
-      notes_(doc->notes),
+      doc_(std::move(doc)),
+      notes_(doc_->notes),
       pictures_(std::make_unique<DecodedPictures>()) {
-  staging_ = std::make_unique<Staging>(std::move(doc), *fonts_);
+  staging_ = std::make_unique<Staging>(*doc_, *fonts_);
   if (staging_->layout.advanceToPages(firstPages)) layOutFor(std::chrono::milliseconds(0));
 }
 
@@ -154,6 +166,7 @@ bool RenderedDocument::layOutFor(std::chrono::milliseconds budget) const {
   if (!staging_->layout.advanceFor(budget)) return false;
   pages_ = staging_->layout.takePages();
   staging_.reset();
+  keepForDrawing(doc_, pages_);
   return true;
 }
 
@@ -174,9 +187,9 @@ LoadedDocument loadDocumentFile(const std::string& path) noexcept {
   return guardedLoad([&] {
     FileText file = readFileText(path, kMaxRtfSize);
     if (!file.error.empty()) return failed(std::move(file.error));
-    const Document doc = readRtf(file.text);
+    Document doc = readRtf(file.text);
     std::string().swap(file.text);  // read: its bytes are not needed for the layout
-    return LoadedDocument{std::make_unique<RenderedDocument>(doc), {}};
+    return LoadedDocument{std::make_unique<RenderedDocument>(std::move(doc)), {}};
   });
 }
 
@@ -212,7 +225,12 @@ bool RenderedDocument::print(QPagedPaintDevice& device) const {
 
 bool RenderedDocument::printOn(QPainter& painter, QPagedPaintDevice& device) const {
   return guardedOutput([&] {
-    static const DisplayPage kBlankA4{11906, 16838, {}, {}};
+    static const DisplayPage kBlankA4 = [] {
+      DisplayPage blank;
+      blank.width = 11906;
+      blank.height = 16838;
+      return blank;
+    }();
     const std::vector<DisplayPage>& all = pages();
     const std::size_t count = std::max<std::size_t>(all.size(), 1);
     PagePainter pagePainter(*fonts_, pictures_.get());

@@ -86,17 +86,62 @@ struct SharedFragment {
   float dx = 0, dy = 0;
 };
 
+// A header or footer of which a page keeps only what it shows (a page showing the page
+// number in every line of a long header would otherwise keep a copy of its own): laid out
+// again whenever the page is drawn.
+struct LateStory {
+  int story = -1;           // as Section::stories counts them
+  uint32_t section = 0;     // the page's: its geometry and number format
+  int page = 1, pages = 1;  // the numbers its fields show
+  int sectionPages = 1;
+  float top = 0;    // of the story on the paper
+  uint32_t at = 0;  // drawn after this many of the page's shared parts
+  bool footer = false;
+
+  // Whether both draw the same (where they stand among the shared parts aside).
+  bool sameDrawing(const LateStory& other) const {
+    return story == other.story && section == other.section && page == other.page && pages == other.pages &&
+           sectionPages == other.sectionPages && top == other.top && footer == other.footer;
+  }
+};
+
+// Lays late stories out when their page is drawn; whoever lays the pages out makes it and
+// keeps what it needs (the document and its fonts) alive as long as the pages are drawn.
+class LateStories {
+ public:
+  virtual ~LateStories() = default;
+  // The parts the story draws, placed on the paper.
+  virtual std::shared_ptr<const std::vector<SharedFragment>> parts(const LateStory& story) = 0;
+};
+
 struct DisplayPage {
   int width = 0;
   int height = 0;
   Fragment content;  // the page's own drawing
   std::vector<SharedFragment> shared;
+  std::vector<LateStory> late;
+  std::shared_ptr<LateStories> stories;  // lays out `late`; null without any
 
-  // Calls f(fragment, dx, dy) for the page's own drawing, then for each shared one.
+  // Whether anything is drawn besides the page's own drawing.
+  bool hasParts() const { return !shared.empty() || !late.empty(); }
+
+  // Calls f(fragment, dx, dy) for the page's own drawing, then for each shared part, the
+  // late stories laid out among them where they stand.
   template <typename F>
   void forEachPart(F&& f) const {
     f(content, 0.0f, 0.0f);
-    for (const SharedFragment& part : shared) f(*part.fragment, part.dx, part.dy);
+    std::size_t next = 0;
+    const auto lateUpTo = [&](std::size_t at) {
+      for (; next < late.size() && late[next].at <= at; ++next) {
+        const std::shared_ptr<const std::vector<SharedFragment>> parts = stories->parts(late[next]);
+        for (const SharedFragment& part : *parts) f(*part.fragment, part.dx, part.dy);
+      }
+    };
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+      lateUpTo(i);
+      f(*shared[i].fragment, shared[i].dx, shared[i].dy);
+    }
+    lateUpTo(shared.size());
   }
 };
 

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
-#include <span>
-#include <tuple>
 #include <utility>
 
 #include "layout/block_layout.h"
 #include "layout/layout_context.h"
 #include "layout/page_borders.h"
+#include "layout/page_stories.h"
 #include "layout/paginator.h"
 
 namespace quillo::engine {
@@ -39,21 +34,6 @@ std::pair<int, int> fitMargins(int a, int b, int paper, int minimum) {
   return {static_cast<int>(a * scale), static_cast<int>(b * scale)};
 }
 
-Fragment stack(Flow& flow, int& height) {
-  Fragment out;
-  height = 0;
-  for (FlowItem& item : flow.items) {
-    if (item.row) {
-      out.append(item.row->takeDrawing(), 0, static_cast<float>(height));
-      height += item.row->height();
-    } else {
-      out.append(std::move(item.box.content), 0, static_cast<float>(height));
-      height += item.box.height;
-    }
-  }
-  return out;
-}
-
 // Exactly the room a page's parts need: room left by growth would be lost on every one
 // of tens of thousands of pages.
 void reserveFor(Fragment& out, std::initializer_list<const Fragment*> parts) {
@@ -64,12 +44,6 @@ void reserveFor(Fragment& out, std::initializer_list<const Fragment*> parts) {
   }
   out.glyphRuns.reserve(runs);
   out.rules.reserve(rules);
-}
-
-int flowHeight(const std::deque<FlowItem>& items, std::size_t from) {
-  long height = 0;
-  for (std::size_t i = from; i < items.size(); ++i) height += items[i].height();
-  return static_cast<int>(std::min<long>(height, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -111,46 +85,10 @@ struct PageInfo {
   int footer = -1;
   int headerHeight = 0;  // as the body's height took them
   int footerHeight = 0;
-  // The parts of the header and footer laid out for this page as its body's height took
-  // them, kept for drawing the page unless they showed page counts that have changed since.
-  struct Own {
-    std::vector<SharedFragment> parts;  // moved down from the story's top
-    bool laid = false;
-    bool showedCounts = false;
-  };
-  Own headerOwn, footerOwn;
+  // The header and footer as laid out for this page as its body's height took them, kept
+  // for drawing the page unless they showed page counts that have changed since.
+  PageStories::OnPage headerOwn, footerOwn;
 };
-
-// Consecutive blocks of a header or footer story: laid out once and shared by every page
-// when they show no page number, else laid out for each page.
-struct StoryPiece {
-  std::size_t begin = 0, end = 0;
-  std::shared_ptr<const Fragment> shared;  // null for a piece laid out for each page
-  int height = 0;                          // of a shared piece
-  // Of a piece laid out for each page: the drawing of each of its lines and rows as last
-  // laid out, which the pages that draw it alike share.
-  std::vector<std::shared_ptr<const Fragment>> drawn;
-};
-
-struct LaidStory {
-  std::vector<StoryPiece> pieces;
-  int height = 0;  // of a story without fields
-  bool hasFields = false;
-};
-
-bool hasFields(std::span<const Block> blocks) {
-  for (const Block& block : blocks) {
-    if (block.paragraph) {
-      for (const Run& run : block.paragraph->runs)
-        if (run.format.field != FieldKind::None) return true;
-    } else if (block.table) {
-      for (const Row& row : block.table->rows)
-        for (const Cell& cell : row.cells)
-          if (hasFields(cell.blocks)) return true;
-    }
-  }
-  return false;
-}
 
 bool sameGeometry(const PageGeometry& a, const PageGeometry& b) {
   return a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight && a.left == b.left &&
@@ -200,11 +138,8 @@ class DocumentLayout {
       fallback_.push_back(std::move(only));
     }
     const std::vector<Section>& sections = this->sections();
-    for (const Section& section : sections) {
-      geometry_.push_back(pageGeometry(section.page));
-      for (StoryKind kind : {StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst})
-        footerStories_.insert(section.stories[static_cast<std::size_t>(kind)]);
-    }
+    for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
+    stories_ = std::make_shared<PageStories>(doc, context.fonts(), sections, geometry_);
   }
 
   const PageCounts& counts() const { return counts_; }
@@ -303,7 +238,7 @@ class DocumentLayout {
   // The body's place on the paper, for objects placed from the page: a flow y stands as
   // far below the last item placed as the items not yet placed reach.
   PaperFrame bodyFrame(const PageGeometry& g, const Paginator& paginator, const Flow& flow) {
-    PaperFrame frame = paperFrame(g);
+    PaperFrame frame = paperFrameOf(g);
     frame.columnX = static_cast<float>(g.left);
     frame.paperY = [this, &paginator, &flow](double flowY) {
       double pending = 0;
@@ -312,17 +247,6 @@ class DocumentLayout {
       const float top = infos_.empty() ? 0.0f : static_cast<float>(infos_.back().bodyTop);
       return top + static_cast<float>(paginator.y() + (flowY - placedEnd));
     };
-    return frame;
-  }
-
-  static PaperFrame paperFrame(const PageGeometry& g) {
-    PaperFrame frame;
-    frame.marginLeft = static_cast<float>(g.left);
-    frame.marginRight = static_cast<float>(g.left + g.width);
-    frame.marginTop = static_cast<float>(g.bodyTop);
-    frame.marginBottom = static_cast<float>(g.bodyBottom);
-    frame.paperWidth = static_cast<float>(g.paperWidth);
-    frame.paperHeight = static_cast<float>(g.paperHeight);
     return frame;
   }
 
@@ -391,8 +315,9 @@ class DocumentLayout {
     };
     info.header = story(StoryKind::Header, StoryKind::HeaderLeft, StoryKind::HeaderFirst);
     info.footer = story(StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst);
-    info.headerHeight = height(info.header, g, false, numbers(info, *shown_), info.headerOwn);
-    info.footerHeight = height(info.footer, g, true, numbers(info, *shown_), info.footerOwn);
+    info.headerHeight =
+        stories_->height(info.header, current_, false, numbers(info, *shown_), info.headerOwn);
+    info.footerHeight = stories_->height(info.footer, current_, true, numbers(info, *shown_), info.footerOwn);
     // A tall header or footer pushes the body, but never below a minimal body height;
     // without one the body keeps its margin.
     int bodyTop = shows(info.header) ? std::max(g.bodyTop, g.headerTop + info.headerHeight) : g.bodyTop;
@@ -408,193 +333,36 @@ class DocumentLayout {
     return bodyBottom - bodyTop;
   }
 
-  // Blocks [begin, end) of a header or footer story showing `shown`, as far as they start
-  // within `room` twips of their top. It may be laid out while the body is: what it shows
-  // is not the body's.
-  Fragment layStory(const std::vector<Block>& blocks, std::size_t begin, std::size_t end, int width,
-                    const LayoutContext::PageNumbers& shown, int room, int& height,
-                    std::vector<Box>* lines = nullptr) {
-    const LayoutContext::PageNumbers saved = context_.pageNumbers();
-    const bool countsShown = context_.countsShown();
-    context_.setPageNumbers(shown);
-    context_.resetCountsShown();
-    Flow flow;
-    const bool footer = footerStories_.contains(story_);
-    int laid = 0;
-    const auto layRange = [&](Flow& into) {
-      laid = 0;
-      for (std::size_t b = begin; b < end && laid < room; ++b) {
-        const std::size_t before = into.items.size();
-        layoutBlock(blocks, b, width, 0, context_, into, room - laid);
-        laid += flowHeight(into.items, before);
-      }
-    };
-    flow.floats.setFrame(storyFrame(blocks, width, footer, 0));
-    layRange(flow);
-    Flow again;
-    Flow* used = &flow;
-    if (footer && anchorsAnyObject(blocks)) {
-      // Objects placed from the page need to know where the footer starts: its height.
-      again.floats.setFrame(storyFrame(blocks, width, true, flowHeight(flow.items, 0)));
-      layRange(again);
-      used = &again;
-    }
-    Fragment out;
-    if (lines) {
-      height = 0;
-      for (FlowItem& item : used->items) {
-        const int h = item.height();
-        lines->push_back(Box{h, item.row ? item.row->takeDrawing() : std::move(item.box.content)});
-        height += h;
-      }
-    } else {
-      out = stack(*used, height);
-    }
-    storyShowedCounts_ = storyShowedCounts_ || context_.countsShown();
-    context_.setPageNumbers(saved);
-    if (countsShown) {
-      context_.noteCountsShown();
-    } else {
-      context_.resetCountsShown();
-    }
-    return out;
-  }
-
-  // How far down from its top a story can show on the paper: a header taller than the
-  // page is laid out no further (it pushes the body off all the same). A footer grows up
-  // from its bottom edge, so all of it is laid out.
-  static int roomFor(const PageGeometry& g, bool footer) {
-    return footer ? std::numeric_limits<int>::max() : g.paperHeight - g.headerTop;
-  }
-
-  // Where a header or footer stands on the paper: from the header's top, or up from the
-  // footer's bottom by its `height`.
-  std::optional<PaperFrame> storyFrame(const std::vector<Block>& blocks, int width, bool footer, int height) {
-    if (!anchorsAnyObject(blocks)) return std::nullopt;
-    const PageGeometry& g = geometry_[std::min(current_, geometry_.size() - 1)];
-    PaperFrame frame = paperFrame(g);
-    frame.columnX = static_cast<float>(g.left);
-    const auto origin = static_cast<float>(footer ? g.footerBottom - height : g.headerTop);
-    frame.paperY = [origin](double flowY) { return origin + static_cast<float>(flowY); };
-    (void)width;
-    return frame;
-  }
-
-  static bool anchorsAnyObject(const std::vector<Block>& blocks) {
-    return std::any_of(blocks.begin(), blocks.end(), [](const Block& block) {
-      return block.paragraph && anchorsObjects(*block.paragraph);
-    });
-  }
-
-  // A header or footer story cut into pieces: the blocks without page-number fields are
-  // laid out once for every page they go on, the others for each page.
-  LaidStory& laid(int story, const PageGeometry& g, bool footer) {
-    const int room = roomFor(g, footer);
-    const auto key = std::make_tuple(story, g.width, room);
-    if (const auto it = stories_.find(key); it != stories_.end()) return it->second;
-    story_ = story;
-    LaidStory out;
-    if (const std::vector<Block>* blocks = doc_.story(story)) {
-      const std::span<const Block> all(*blocks);
-      const bool numbered = doc_.pageFields != FieldKind::None;
-      long height = 0;
-      for (std::size_t b = 0; b < all.size();) {
-        const bool perPage = numbered && hasFields(all.subspan(b, 1));
-        std::size_t end = b + 1;
-        while (end < all.size() && (numbered && hasFields(all.subspan(end, 1))) == perPage) ++end;
-        StoryPiece piece{b, end, nullptr, 0, {}};
-        if (perPage) {
-          out.hasFields = true;
-        } else if (height < room) {
-          piece.shared =
-              std::make_shared<const Fragment>(layStory(*blocks, b, end, g.width, {}, room, piece.height));
-          height += piece.height;
-        } else {  // below all that any page shows
-          piece.shared = std::make_shared<const Fragment>();
-        }
-        out.pieces.push_back(std::move(piece));
-        b = end;
-      }
-      out.height = static_cast<int>(std::min<long>(height, std::numeric_limits<int>::max()));
-    }
-    return stories_.emplace(key, std::move(out)).first->second;
-  }
-
   bool shows(int story) const {
     const std::vector<Block>* blocks = doc_.story(story);
     return blocks != nullptr && !blocks->empty();
   }
 
-  // A story's pieces on a page showing `shown`, as far as they show: the shared ones as
-  // they are, the others laid out for it, each line or row shared with the pages before
-  // that drew it alike (into `own`, when given). Returns its height.
-  int layPieces(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
-                std::vector<SharedFragment>* own) {
-    LaidStory& cached = laid(story, g, footer);
-    story_ = story;
-    const int room = roomFor(g, footer);
-    long y = 0;
-    std::vector<Box> lines;
-    for (StoryPiece& piece : cached.pieces) {
-      if (y >= room) break;
-      int h = piece.height;
-      if (piece.shared) {
-        if (own && !piece.shared->empty())
-          own->push_back(SharedFragment{piece.shared, 0, static_cast<float>(y)});
-      } else {
-        lines.clear();
-        layStory(*doc_.story(story), piece.begin, piece.end, g.width, shown, static_cast<int>(room - y), h,
-                 &lines);
-        if (piece.drawn.size() < lines.size()) piece.drawn.resize(lines.size());
-        long top = y;
-        for (std::size_t i = 0; i < lines.size() && own; ++i) {
-          std::shared_ptr<const Fragment>& drawn = piece.drawn[i];
-          if (!drawn || !(*drawn == lines[i].content))
-            drawn = std::make_shared<const Fragment>(std::move(lines[i].content));
-          if (!drawn->empty()) own->push_back(SharedFragment{drawn, 0, static_cast<float>(top)});
-          top += lines[i].height;
-        }
-      }
-      y += h;
-    }
-    return static_cast<int>(std::min<long>(y, std::numeric_limits<int>::max()));
-  }
-
-  int height(int story, const PageGeometry& g, bool footer, const LayoutContext::PageNumbers& shown,
-             PageInfo::Own& own) {
-    const LaidStory& cached = laid(story, g, footer);
-    if (!cached.hasFields) return cached.height;
-    storyShowedCounts_ = false;
-    const int h = layPieces(story, g, footer, shown, &own.parts);
-    own.laid = true;
-    own.showedCounts = storyShowedCounts_;
-    return h;
-  }
-
   // A story placed on a page: its number fields show that page's numbers and the
   // counts this layout ends with.
   void place(int story, PageInfo& info, const PageGeometry& g, bool footer, DisplayPage& page) {
-    const LaidStory& cached = laid(story, g, footer);
-    PageInfo::Own& kept = footer ? info.footerOwn : info.headerOwn;
-    std::vector<SharedFragment> parts;
-    int h = cached.height;
-    if (cached.hasFields && kept.laid && (!kept.showedCounts || counts_ == *shown_)) {
-      parts = std::move(kept.parts);
-      h = footer ? info.footerHeight : info.headerHeight;
-    } else {
-      const int laidHeight = layPieces(story, g, footer, numbers(info, counts_), &parts);
-      if (cached.hasFields) {
-        h = laidHeight;
-        if (h != (footer ? info.footerHeight : info.headerHeight)) holds_ = false;
-      }
+    PageStories::OnPage& kept = footer ? info.footerOwn : info.headerOwn;
+    const int tookHeight = footer ? info.footerHeight : info.headerHeight;
+    const bool fields = stories_->hasFields(story, info.section, footer);
+    int h = tookHeight;
+    if (!fields || !kept.laid || (kept.showedCounts && !(counts_ == *shown_))) {
+      h = stories_->lay(story, info.section, footer, numbers(info, counts_), kept);
+      if (fields && h != tookHeight) holds_ = false;
     }
-    kept = {};
     const auto top = static_cast<float>(footer ? static_cast<long>(g.footerBottom) - h : g.headerTop);
-    for (SharedFragment& part : parts) {
+    if (kept.late) {
+      const LayoutContext::PageNumbers shown = numbers(info, counts_);
+      page.late.push_back(LateStory{story, static_cast<uint32_t>(info.section), shown.page, shown.pages,
+                                    shown.sectionPages, top, static_cast<uint32_t>(page.shared.size()),
+                                    footer});
+      page.stories = stories_;
+    }
+    for (SharedFragment& part : kept.parts) {
       part.dx = static_cast<float>(g.left);
       part.dy += top;
       page.shared.push_back(std::move(part));
     }
+    kept = {};
   }
 
   DisplayPage compose(PageInfo& info, Fragment& body) {
@@ -615,9 +383,7 @@ class DocumentLayout {
   LayoutContext& context_;
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
-  std::map<std::tuple<int, int, int>, LaidStory> stories_;  // by story, width and room
-  std::set<int> footerStories_;                             // the stories that are footers somewhere
-  int story_ = -1;                                          // the header or footer story being laid out
+  std::shared_ptr<PageStories> stories_;  // the headers and footers
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already
@@ -631,7 +397,6 @@ class DocumentLayout {
   bool sectionOpen_ = false;
   std::size_t block_ = 0;
   std::size_t blockEnd_ = 0;
-  bool storyShowedCounts_ = false;  // by the header or footer parts laid out since it was cleared
 };
 
 // The counts such fields show are known only once the whole layout is.

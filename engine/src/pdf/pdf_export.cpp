@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <unordered_set>
 
 #include "fonts/truetype_file.h"
 #include "pdf/pdf_date.h"
@@ -20,28 +21,6 @@ namespace {
 constexpr double kPointsPerTwip = 0.05;
 constexpr int kNonSymbolic = 32;
 constexpr int kItalic = 64;
-
-// The faces the pages draw with, by face id; nothing when a run names no face.
-std::optional<std::vector<bool>> facesDrawn(const std::vector<DisplayPage>& pages) {
-  std::vector<bool> drawn;
-  bool named = true;
-  const auto note = [&](const Fragment& part, float, float) {
-    for (const GlyphRunItem& run : part.glyphRuns) {
-      if (run.face < 0) {
-        named = false;
-        return;
-      }
-      const auto face = static_cast<std::size_t>(run.face);
-      if (face >= drawn.size()) drawn.resize(face + 1, false);
-      drawn[face] = true;
-    }
-  };
-  for (const DisplayPage& page : pages) {
-    page.forEachPart(note);
-    if (!named) return std::nullopt;
-  }
-  return drawn;
-}
 
 // The file must be the very face Qt loaded: glyph numbers and widths come from it.
 bool sameFace(const TrueTypeFile& file, const QRawFont& raw) {
@@ -61,6 +40,53 @@ PdfFace facePlan(const TrueTypeFile& file) {
   face.used.assign(face.widths.size(), false);
   return face;
 }
+
+// The faces pages draw with, each made ready for embedding when a page first draws with it:
+// the pages are gone through once, so that a page whose header is laid out when drawn is
+// laid out once.
+class EmbeddedFaces {
+ public:
+  explicit EmbeddedFaces(const FontBook& fonts) : fonts_(fonts) {}
+
+  // False when a face the page draws with cannot be embedded, or a run names no face.
+  bool addFacesOf(const DisplayPage& page) {
+    bool ok = true;
+    page.forEachPart([&](const Fragment& part, float, float) {
+      for (const GlyphRunItem& run : part.glyphRuns) ok = ok && add(run.face);
+    });
+    return ok;
+  }
+
+  std::vector<PdfFace>& faces() { return faces_; }
+  const TrueTypeFile* file(std::size_t face) const { return files_[face].get(); }
+
+ private:
+  bool add(int face) {
+    if (face < 0) return false;
+    const auto id = static_cast<std::size_t>(face);
+    if (id < seen_.size() && seen_[id]) return true;
+    if (id >= seen_.size()) {
+      seen_.resize(id + 1, false);
+      files_.resize(id + 1);
+      faces_.resize(id + 1);
+    }
+    seen_[id] = true;
+    // A face measured from its file is that file; any other must be the one Qt loaded.
+    const QRawFont* raw = fonts_.measuredFromFile(face) ? nullptr : &fonts_.rawFont(face);
+    if (raw != nullptr && !raw->isValid()) return true;  // drawn nowhere by the painter either
+    files_[id] = std::make_unique<TrueTypeFile>();
+    if (!files_[id]->load(fonts_.fileName(face), fonts_.faceIndex(face)) ||
+        (raw != nullptr && !sameFace(*files_[id], *raw)))
+      return false;
+    faces_[id] = facePlan(*files_[id]);
+    return true;
+  }
+
+  const FontBook& fonts_;
+  std::vector<bool> seen_;
+  std::vector<std::unique_ptr<TrueTypeFile>> files_;
+  std::vector<PdfFace> faces_;
+};
 
 // Six capital letters naming a subset, as PDF wants them before a subset font's name.
 std::string subsetTag(int face) {
@@ -275,46 +301,34 @@ std::string annotations(PdfObjectWriter& pdf, const DisplayPage& page) {
 std::optional<std::string> exportPdf(const std::vector<DisplayPage>& pages, const FontBook& fonts,
                                      const PdfInfo& info, std::string_view xmp) {
   if (pages.empty()) return std::nullopt;
-  const std::optional<std::vector<bool>> drawnFaces = facesDrawn(pages);
-  if (!drawnFaces) return std::nullopt;
-  const std::vector<bool>& drawn = *drawnFaces;
-  std::vector<std::unique_ptr<TrueTypeFile>> files(drawn.size());
-  std::vector<PdfFace> faces(drawn.size());
-  for (std::size_t id = 0; id < drawn.size(); ++id) {
-    if (!drawn[id]) continue;
-    // A face measured from its file is that file; any other must be the one Qt loaded.
-    const bool measuredFromFile = fonts.measuredFromFile(static_cast<int>(id));
-    const QRawFont* raw = measuredFromFile ? nullptr : &fonts.rawFont(static_cast<int>(id));
-    if (raw != nullptr && !raw->isValid()) continue;  // drawn nowhere by the painter either
-    files[id] = std::make_unique<TrueTypeFile>();
-    if (!files[id]->load(fonts.fileName(static_cast<int>(id)), fonts.faceIndex(static_cast<int>(id))) ||
-        (raw != nullptr && !sameFace(*files[id], *raw)))
-      return std::nullopt;
-    faces[id] = facePlan(*files[id]);
-  }
-
+  EmbeddedFaces embedded(fonts);
   PdfObjectWriter pdf;
   const int catalog = pdf.reserve(), tree = pdf.reserve(), infoId = pdf.reserve(), metadata = pdf.reserve(),
             resources = pdf.reserve();
-  const PdfImageNumbers images = writeImages(pdf, pages);
+  PdfImageNumbers images;
+  std::unordered_set<const PictureData*> picturesTried;
   std::string kids;
   for (const DisplayPage& page : pages) {
+    if (!embedded.addFacesOf(page)) return std::nullopt;
+    writeImages(pdf, page, images, picturesTried);
     const int pageId = pdf.reserve(), content = pdf.reserve();
     const std::string annots = annotations(pdf, page);
     pdf.object(pageId, "<</Type/Page/Parent " + std::to_string(tree) + " 0 R/MediaBox" + mediaBox(page) +
                            "/Resources " + std::to_string(resources) + " 0 R/Contents " +
                            std::to_string(content) + " 0 R" + annots + ">>");
-    pdf.stream(content, "", pageContent(page, faces, images), true);
+    pdf.stream(content, "", pageContent(page, embedded.faces(), images), true);
     kids += std::to_string(pageId) + " 0 R ";
   }
   std::string fontDict = "<<";
+  const std::vector<PdfFace>& faces = embedded.faces();
   for (std::size_t id = 0; id < faces.size(); ++id) {
-    if (!files[id]) continue;
+    const TrueTypeFile* file = embedded.file(id);
+    if (file == nullptr) continue;
     std::vector<std::pair<uint32_t, std::u32string>> texts;
     for (const auto& [glyph, c] : fonts.glyphCharacters(static_cast<int>(id)))
       texts.emplace_back(glyph, std::u32string(1, c));
     for (auto& entry : fonts.ligatureTexts(static_cast<int>(id))) texts.push_back(std::move(entry));
-    const int font = writeFont(pdf, *files[id], faces[id], static_cast<int>(id), texts);
+    const int font = writeFont(pdf, *file, faces[id], static_cast<int>(id), texts);
     fontDict += "/F" + std::to_string(id) + ' ' + std::to_string(font) + " 0 R";
   }
   const std::string procSet = images.empty() ? "/ProcSet[/PDF/Text]" : "/ProcSet[/PDF/Text/ImageB/ImageC]";

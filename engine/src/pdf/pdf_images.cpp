@@ -70,20 +70,17 @@ int writeDecoded(PdfObjectWriter& pdf, const PictureData& picture) {
 
 }  // namespace
 
-PdfImageNumbers writeImages(PdfObjectWriter& pdf, const std::vector<DisplayPage>& pages) {
-  PdfImageNumbers numbers;
-  std::map<const PictureData*, bool> seen;
-  const auto write = [&](const Fragment& part, float, float) {
+void writeImages(PdfObjectWriter& pdf, const DisplayPage& page, PdfImageNumbers& numbers,
+                 std::unordered_set<const PictureData*>& tried) {
+  page.forEachPart([&](const Fragment& part, float, float) {
     for (const ImageItem& item : part.images) {
       const PictureData* picture = item.picture.get();
-      if (picture == nullptr || !seen.emplace(picture, true).second) continue;
+      if (picture == nullptr || !tried.insert(picture).second) continue;
       int id = picture->format == PictureData::Format::Jpeg ? writeJpeg(pdf, *picture) : 0;
       if (id == 0) id = writeDecoded(pdf, *picture);
       if (id != 0) numbers.emplace(picture, id);
     }
-  };
-  for (const DisplayPage& page : pages) page.forEachPart(write);
-  return numbers;
+  });
 }
 
 std::string xObjectResources(const PdfImageNumbers& images) {

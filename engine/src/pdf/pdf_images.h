@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "layout/display_list.h"
@@ -15,8 +16,10 @@ namespace quillo::engine {
 // resources.
 using PdfImageNumbers = std::unordered_map<const PictureData*, int>;
 
-// Writes every picture the pages draw; a picture that does not decode is left out.
-PdfImageNumbers writeImages(PdfObjectWriter& pdf, const std::vector<DisplayPage>& pages);
+// Writes the pictures the page draws that are not in `tried` yet, and adds them there; a
+// picture that does not decode is left out of `numbers`.
+void writeImages(PdfObjectWriter& pdf, const DisplayPage& page, PdfImageNumbers& numbers,
+                 std::unordered_set<const PictureData*>& tried);
 
 // The /XObject entry of a resources dictionary ("" when there are no images).
 std::string xObjectResources(const PdfImageNumbers& images);

@@ -226,7 +226,7 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
   // part in a state of its own, moved into place and starting from the page's first state.
   const auto each = [&](auto append) {
     page.forEachPart([&](const Fragment& part, float dx, float dy) {
-      if (page.shared.empty()) {
+      if (!page.hasParts()) {
         append(part);
         return;
       }
