@@ -216,16 +216,19 @@ struct FontBook::Impl {
   int substitute(const std::string& name, FontKind kind, bool bold, bool italic) {
     const std::string base = baseFamilyName(name);
     const Match match = matchFont(base.empty() ? "sans-serif" : base, bold, italic);
+    static constexpr std::pair<const char*, FontKind> kGenerics[] = {
+        {"sans-serif", FontKind::Sans}, {"serif", FontKind::Serif}, {"monospace", FontKind::Mono}};
     if (genericFamilies.empty()) {
-      for (const char* generic : {"sans-serif", "serif", "monospace"})
+      for (const auto& [generic, genericKind] : kGenerics)
         genericFamilies.push_back(matchFont(generic, false, false).family);
     }
-    const auto generic = std::find(genericFamilies.begin(), genericFamilies.end(), match.family);
-    const bool ofKind = generic != genericFamilies.end() &&
-                        (generic - genericFamilies.begin() == 0   ? kind == FontKind::Sans
-                         : generic - genericFamilies.begin() == 1 ? kind == FontKind::Serif
-                                                                  : kind == FontKind::Mono);
-    if (match.embeddable && (generic == genericFamilies.end() || ofKind)) return load(match, base);
+    bool generic = false, ofKind = false;
+    for (std::size_t i = 0; i < genericFamilies.size(); ++i) {
+      if (genericFamilies[i] != match.family) continue;
+      generic = true;
+      ofKind = ofKind || kGenerics[i].second == kind;
+    }
+    if (match.embeddable && (!generic || ofKind)) return load(match, base);
     if (const char* family = familyOfKind(kind)) {
       if (const int id = installed(family, bold, italic); id >= 0) return id;
     }
