@@ -20,12 +20,7 @@
 namespace quillo::engine {
 namespace {
 
-struct Word {
-  int page = 0;
-  double x = 0;
-  double y = 0;
-  std::string text;
-};
+using Word = test::PlacedWord;
 
 // Tolerances: positions are stored to 0.01 pt, and a few words may move without a layout change
 // worth noticing.
@@ -55,25 +50,6 @@ std::vector<Word> wordsOf(const QString& bboxXml) {
       words.push_back({static_cast<int>(page), match.captured(1).toDouble(), match.captured(2).toDouble(),
                        text.toStdString()});
     }
-  }
-  return words;
-}
-
-std::vector<Word> storedWords(const std::string& path) {
-  std::istringstream in(test::readFile(path));
-  std::vector<Word> words;
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    Word w;
-    std::string x, y;
-    std::getline(fields >> w.page >> std::ws, x, '\t');
-    std::getline(fields, y, '\t');
-    std::getline(fields, w.text);
-    w.x = std::stod(x);
-    w.y = std::stod(y);
-    words.push_back(w);
   }
   return words;
 }
@@ -113,7 +89,7 @@ TEST_P(PositionTest, WordsStayWhereTheStoredLayoutPutsThem) {
   bbox.waitForFinished(test::kChildLimitMs);
   ASSERT_EQ(bbox.exitCode(), 0) << doc;
 
-  const std::vector<Word> stored = storedWords(fixtures + "/positions/" + doc + ".tsv");
+  const std::vector<Word> stored = test::readPlacedWords(fixtures + "/positions/" + doc + ".tsv");
   const std::vector<Word> got = wordsOf(QString::fromUtf8(bbox.readAllStandardOutput()));
   ASSERT_FALSE(stored.empty()) << doc;
   const std::vector<Key> wantKeys = keysOf(stored), haveKeys = keysOf(got);

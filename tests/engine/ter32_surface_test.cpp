@@ -40,6 +40,16 @@ int32_t handleOf(const std::string& text) {
   return StrToHandle(text.data(), static_cast<int32_t>(text.size()));
 }
 
+// The print record of TerMergePrintVB: print the text ('B', as a buffer) onto device context dc.
+std::array<uint8_t, TER_PRINT_ARGS_SIZE> mergePrintArgs(const std::string& text, int32_t dc) {
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args{};
+  args[0] = 'B';
+  putInt(args.data(), 132, handleOf(text));
+  putInt(args.data(), 136, static_cast<int32_t>(text.size()));
+  putInt(args.data(), 144, dc);
+  return args;
+}
+
 // An engine window on the text, or 0.
 int32_t windowOf(const std::string& text) {
   std::array<uint8_t, TER_ARGS_SIZE> args{};
@@ -174,15 +184,11 @@ TEST(Ter32Surface, MergePrintPutsEveryPageOnThePagedDeviceAtItsSize) {
   const QString path = dir.filePath("printed.pdf");
   const std::string text =
       document("\\pard Fekv\xF5\\par\\page\\pard Oldal\\par", "\\paperw16838\\paperh11906");
-  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args{};
-  args[0] = 'B';
-  putInt(args.data(), 132, handleOf(text));
-  putInt(args.data(), 136, static_cast<int32_t>(text.size()));
   {
     QPdfWriter writer(path);
     QPainter painter;
     const int32_t dc = TerAttachPainter(&painter, static_cast<QPagedPaintDevice*>(&writer));
-    putInt(args.data(), 144, dc);
+    std::array<uint8_t, TER_PRINT_ARGS_SIZE> args = mergePrintArgs(text, dc);
     EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), TER_TRUE);
     EXPECT_TRUE(painter.isActive());  // the caller ends the document
     painter.end();
@@ -208,14 +214,10 @@ struct TakenPdfs {
 TEST(Ter32Surface, MergePrintOntoPdfOutputHandsOverTheWholeDocumentOnce) {
   const std::string text =
       document("\\pard Fekv\xF5\\par\\page\\pard Oldal\\par", "\\paperw16838\\paperh11906");
-  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args{};
-  args[0] = 'B';
-  putInt(args.data(), 132, handleOf(text));
-  putInt(args.data(), 136, static_cast<int32_t>(text.size()));
   TakenPdfs taken;
   const int32_t dc = TerAttachPdfOutput(&TakenPdfs::take, &taken);
   ASSERT_NE(dc, 0);
-  putInt(args.data(), 144, dc);
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> args = mergePrintArgs(text, dc);
   EXPECT_EQ(TerMergePrintVB(args.data(), 0, nullptr, nullptr), TER_TRUE);
   ASSERT_EQ(taken.pdfs.size(), 1u);
   QTemporaryDir dir;
@@ -275,11 +277,7 @@ TEST(Ter32Surface, ATextThatCannotBeLaidOutGivesNoWindowAndNoPrint) {
   QPdfWriter writer(dir.filePath("printed.pdf"));
   QPainter painter;
   const int32_t dc = TerAttachPainter(&painter, static_cast<QPagedPaintDevice*>(&writer));
-  std::array<uint8_t, TER_PRINT_ARGS_SIZE> print{};
-  print[0] = 'B';
-  putInt(print.data(), 132, handleOf(text));
-  putInt(print.data(), 136, length);
-  putInt(print.data(), 144, dc);
+  std::array<uint8_t, TER_PRINT_ARGS_SIZE> print = mergePrintArgs(text, dc);
   {
     const test::FailingLargeAllocations full(std::size_t{1} << 20);  // reading the text needs more
     EXPECT_EQ(CreateTerWindow(window.data()), 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "layout/layout.h"
 #include "rtf/rtf_reader.h"
@@ -90,6 +91,25 @@ std::string document(std::string_view body, std::string_view setup) {
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<PlacedWord> readPlacedWords(const std::string& path) {
+  std::istringstream in(readFile(path));
+  std::vector<PlacedWord> words;
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    PlacedWord w;
+    std::string x, y;
+    std::getline(fields >> w.page >> std::ws, x, '\t');
+    std::getline(fields, y, '\t');
+    std::getline(fields, w.text);
+    w.x = std::stod(x);
+    w.y = std::stod(y);
+    words.push_back(w);
+  }
+  return words;
 }
 
 QString run(const QString& program, const QStringList& args) {

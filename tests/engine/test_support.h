@@ -48,6 +48,17 @@ std::string document(std::string_view body, std::string_view setup = "");
 
 std::string readFile(const std::string& path);
 
+// A word where a stored table places it: page, x and y in points.
+struct PlacedWord {
+  int page = 0;
+  double x = 0;
+  double y = 0;
+  std::string text;
+};
+
+// The fixtures' word tables: a line of column names, then "page TAB x TAB y TAB word" a line.
+std::vector<PlacedWord> readPlacedWords(const std::string& path);
+
 // What a child process (quillo-render, pdftotext, pdfinfo) writes on standard output, once
 // it has ended or kChildLimitMs have passed.
 QString run(const QString& program, const QStringList& args);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,27 +24,8 @@ constexpr double kTolerance = 1.0;  // points
 constexpr float kWordGap = 15;      // twips; narrower than any space of the test fonts
 constexpr double kPointsPerTwip = 0.05;
 
-struct Word {
-  int page = 0;
-  double x = 0;
-  double baseline = 0;
-  std::string text;
-};
-
-std::vector<Word> referenceWords(const std::string& path) {
-  std::istringstream in(test::readFile(path));
-  std::vector<Word> words;
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    Word w;
-    fields >> w.page >> w.x >> w.baseline >> std::ws;
-    std::getline(fields, w.text);
-    words.push_back(w);
-  }
-  return words;
-}
+// y is the word's baseline.
+using Word = test::PlacedWord;
 
 // The words the layout draws: glyphs of one baseline left to right, a word ending wherever a
 // gap is as wide as a space.
@@ -113,7 +93,7 @@ TEST_P(WordprocDetailsTest, WordsStandWhereTheReferencePutsThem) {
   test::Laid laid;
   test::layOut(test::readFile(base + ".rtf"), laid);
   const std::vector<Word> drawn = drawnWords(laid);
-  const std::vector<Word> reference = referenceWords(base + ".tsv");
+  const std::vector<Word> reference = test::readPlacedWords(base + ".tsv");
   ASSERT_FALSE(reference.empty());
   for (const Word& want : reference) {
     const bool wrong = std::find(sample.referenceWrong.begin(), sample.referenceWrong.end(), want.text) !=
@@ -122,7 +102,7 @@ TEST_P(WordprocDetailsTest, WordsStandWhereTheReferencePutsThem) {
     double distance = 1e9;
     for (const Word& got : drawn) {
       if (got.page != want.page || got.text != want.text) continue;
-      const double d = std::max(std::abs(got.x - want.x), std::abs(got.baseline - want.baseline));
+      const double d = std::max(std::abs(got.x - want.x), std::abs(got.y - want.y));
       if (d < distance) {
         distance = d;
         best = &got;
@@ -133,8 +113,8 @@ TEST_P(WordprocDetailsTest, WordsStandWhereTheReferencePutsThem) {
       continue;
     }
     ASSERT_NE(best, nullptr) << "\"" << want.text << "\" not drawn on page " << want.page;
-    EXPECT_LE(distance, kTolerance) << "\"" << want.text << "\" at (" << best->x << ", " << best->baseline
-                                    << "), the reference at (" << want.x << ", " << want.baseline << ")";
+    EXPECT_LE(distance, kTolerance) << "\"" << want.text << "\" at (" << best->x << ", " << best->y
+                                    << "), the reference at (" << want.x << ", " << want.y << ")";
   }
 }
 
