@@ -42,6 +42,21 @@ TEST(ParagraphLayoutTest, JustifiesEveryLineButTheLast) {
   EXPECT_LT(lines.back().right, 8900);
 }
 
+// A space is a gap, except before larger text: a PDF reader judges a gap by the text after
+// it, and would read a small space before large text as none and join the two words.
+TEST(ParagraphLayoutTest, ASpaceIsDrawnOnlyBeforeLargerText) {
+  const auto glyphsDrawn = [](const std::string& body) {
+    Laid laid;
+    test::layOut(document(body), laid);
+    std::size_t count = 0;
+    for (const GlyphRunItem& run : laid.pages.at(0).content.glyphRuns) count += run.glyphs.size();
+    return count;
+  };
+  EXPECT_EQ(glyphsDrawn("\\pard {\\fs12 six }{\\fs72 thirty}\\par"), 10u);
+  EXPECT_EQ(glyphsDrawn("\\pard {\\fs72 six }{\\fs12 thirty}\\par"), 9u);
+  EXPECT_EQ(glyphsDrawn("\\pard six thirty\\par"), 9u);
+}
+
 TEST(ParagraphLayoutTest, BreaksLinesInsideTheIndents) {
   const auto lines = linesOf("\\pard\\li1000\\ri1000\\fi-500 " + kLong + "\\par");
   ASSERT_GE(lines.size(), 2u);

@@ -589,6 +589,14 @@ void addLinks(const std::vector<Placed>& placed, const GlyphStream& glyphs, int 
   close();
 }
 
+// A reader of the PDF judges a gap by the text after it: a space of small text before larger
+// text is narrower than that text's own word gap, and the two words would read as one.
+bool gapTooSmallToRead(const std::vector<Placed>& placed, std::size_t space, const GlyphStream& glyphs) {
+  if (space + 1 >= placed.size()) return false;
+  const Glyph& after = glyphs[placed[space + 1].glyph];
+  return after.c > 0x20 && !isSpace(after.c) && after.size > glyphs[placed[space].glyph].size;
+}
+
 Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const CharFormat& mark,
              const ParaFormat& format, LayoutContext& context) {
   LineMetrics line{0, 0};
@@ -615,10 +623,15 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
   box.height = line.ascent + line.descent;
   const auto baseline = static_cast<float>(line.ascent);
   RunCollector runs(box.content, baseline);
-  for (const Placed& p : placed) {
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
     const Glyph& g = glyphs[p.glyph];
     if (g.c == kTabChar) {
       drawLeader(p, g, context, runs);
+      continue;
+    }
+    if (g.c == U' ' && gapTooSmallToRead(placed, i, glyphs)) {
+      runs.add(g.face, g.size, context.fonts().glyph(g.face, U' '), p.x);
       continue;
     }
     if (g.c <= 0x20) continue;  // spaces show as gaps, which is all text extraction needs
