@@ -159,6 +159,35 @@ TEST(FloatsTest, LinesBesideAShapeAreShortenedOrGoBelowIt) {
   }
 }
 
+// A header's logo reaching down into the body: the body's lines beside it are shortened on
+// every page, those below it run the column's width.
+TEST(FloatsTest, BodyLinesWrapAroundAHeadersObject) {
+  const std::string header = "{\\header\\pard Title " +
+                             shape(5000, 0, 3000, 2000, "\\shpbxcolumn\\shpbypara\\shpwr2",
+                                   "{\\sp{\\sn dxWrapDistLeft}{\\sv 127000}}") +
+                             "\\par}";
+  test::Laid laid;
+  test::layOut(test::document(words(900) + "\\par ", header), laid);
+  ASSERT_GE(laid.pages.size(), 2u);
+  for (int page = 0; page < 2; ++page) {
+    const std::vector<ImageItem>& images = laid.pages.at(static_cast<std::size_t>(page)).content.images;
+    ASSERT_EQ(images.size(), 1u);
+    const float logoBottom = images[0].y + images[0].height;
+    ASSERT_GT(logoBottom, kMargin + 1000);  // a thousand twips and more into the body
+    int beside = 0;
+    for (const test::DrawnLine& line : test::drawnLines(laid, page)) {
+      if (line.y < kMargin) continue;  // the header's own line
+      if (line.y - 150 < logoBottom) {
+        ++beside;
+        EXPECT_LE(line.right, images[0].x - 200 + 0.5f) << "page " << page << " y " << line.y;
+      } else if (line.y < kPaper - 2 * kMargin) {
+        EXPECT_GT(line.right, images[0].x + 1000) << "page " << page << " y " << line.y;
+      }
+    }
+    EXPECT_GE(beside, 4) << "page " << page;
+  }
+}
+
 // \shpwrk: text on the side it names only, even where the other side is wider.
 TEST(FloatsTest, WrapSideKeepsTextOnTheNamedSide) {
   test::Laid laid;

@@ -141,13 +141,19 @@ void drawObject(const InlinePicture& object, float x, float y, int width, int he
 
 FloatArea::Room FloatArea::room(float y, float height, float left, float right) {
   std::erase_if(exclusions_, [&](const Exclusion& e) { return e.bottom <= y; });
+  const std::vector<Exclusion>* all = &exclusions_;
+  if (pageObjects_) {
+    withPage_ = exclusions_;
+    pageObjects_(y, height, withPage_);
+    all = &withPage_;
+  }
   Room room{left, right, 0};
-  for (std::size_t pass = 0; pass <= exclusions_.size(); ++pass) {
+  for (std::size_t pass = 0; pass <= all->size(); ++pass) {
     const float top = y + room.down, bottom = top + std::max(1.0f, height);
     room.left = left;
     room.right = right;
     float below = 0;  // where the line goes when the room beside an object is too narrow
-    for (const Exclusion& e : exclusions_) {
+    for (const Exclusion& e : *all) {
       if (e.bottom <= top || e.top >= bottom || e.right <= room.left || e.left >= room.right) continue;
       if (e.wrap == WrapKind::TopBottom) {
         below = std::max(below, e.bottom);

@@ -44,7 +44,14 @@ class FloatArea {
   void setFrame(std::optional<PaperFrame> frame) { frame_ = std::move(frame); }
   const std::optional<PaperFrame>& frame() const { return frame_; }
   void add(const Exclusion& exclusion) { exclusions_.push_back(exclusion); }
-  bool empty() const { return exclusions_.empty(); }
+  // Objects of the page a line lands on that stand outside the flow (a header's logo reaching
+  // down into the body): `objects(y, height, out)` adds those about a line at flow `y`, in the
+  // flow's coordinates.
+  using PageObjects = std::function<void(float y, float height, std::vector<Exclusion>& out)>;
+  void setPageObjects(PageObjects objects) { pageObjects_ = std::move(objects); }
+  bool empty() const { return exclusions_.empty() && !pageObjects_; }
+  // Those not yet forgotten below the last line asked about.
+  const std::vector<Exclusion>& exclusions() const { return exclusions_; }
   // The room of a line from `y` about `height` tall between `left` and `right`: beside the
   // objects it meets on the side their wrap leaves text, else below them. Objects wholly
   // above `y` are forgotten: lines only go down.
@@ -53,6 +60,8 @@ class FloatArea {
  private:
   std::optional<PaperFrame> frame_;
   std::vector<Exclusion> exclusions_;
+  PageObjects pageObjects_;
+  std::vector<Exclusion> withPage_;  // reused: the flow's objects and the page's
 };
 
 // The objects anchored in one paragraph: placed when the paragraph starts, at flow y

@@ -140,6 +140,12 @@ class DocumentLayout {
     const std::vector<Section>& sections = this->sections();
     for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
     stories_ = std::make_shared<PageStories>(doc, context.fonts(), sections, geometry_);
+    for (const Section& section : sections)
+      for (const int story : section.stories)
+        if (const std::vector<Block>* blocks = doc.story(story))
+          for (const Block& block : *blocks)
+            storiesAnchorObjects_ =
+                storiesAnchorObjects_ || (block.paragraph && anchorsObjects(*block.paragraph));
   }
 
   const PageCounts& counts() const { return counts_; }
@@ -181,6 +187,10 @@ class DocumentLayout {
       paginator_->setColumns(columnSlots(section.columns, geometry_[section_].width),
                              section.columns.lineBetween);
       flow_.floats.setFrame(bodyFrame(geometry_[section_], *paginator_, flow_));
+      if (storiesAnchorObjects_)
+        flow_.floats.setPageObjects([this](float y, float height, std::vector<FloatArea::Exclusion>& out) {
+          addPageObjects(y, height, out);
+        });
       blockEnd_ = section_ + 1 < sections.size() ? sections[section_ + 1].firstBlock : doc_.body.size();
       block_ = std::min(section.firstBlock, blockEnd_);
       sectionOpen_ = true;
@@ -240,14 +250,47 @@ class DocumentLayout {
   PaperFrame bodyFrame(const PageGeometry& g, const Paginator& paginator, const Flow& flow) {
     PaperFrame frame = paperFrameOf(g);
     frame.columnX = static_cast<float>(g.left);
-    frame.paperY = [this, &paginator, &flow](double flowY) {
-      double pending = 0;
-      for (const FlowItem& item : flow.items) pending += item.height();
-      const double placedEnd = flow.height - pending;
-      const float top = infos_.empty() ? 0.0f : static_cast<float>(infos_.back().bodyTop);
-      return top + static_cast<float>(paginator.y() + (flowY - placedEnd));
-    };
+    frame.paperY = [this, &paginator, &flow](double flowY) { return paperYOf(flowY, paginator, flow); };
     return frame;
+  }
+
+  float paperYOf(double flowY, const Paginator& paginator, const Flow& flow) const {
+    double pending = 0;
+    for (const FlowItem& item : flow.items) pending += item.height();
+    const double placedEnd = flow.height - pending;
+    const float top = infos_.empty() ? 0.0f : static_cast<float>(infos_.back().bodyTop);
+    return top + static_cast<float>(paginator.y() + (flowY - placedEnd));
+  }
+
+  // The header's and footer's objects about a body line at flow `y`, on the page it lands on
+  // as far as known: this page where it fits, else the top of the next, which shows the
+  // section's stories for a page after its first.
+  void addPageObjects(float y, float height, std::vector<FloatArea::Exclusion>& out) {
+    if (infos_.empty() || !paginator_) return;
+    const PageInfo& info = infos_.back();
+    const Section& section = sections()[info.section];
+    const PageGeometry& g = geometry_[info.section];
+    const float bottom = static_cast<float>(info.bodyTop + info.bodyHeight);
+    float land = paperYOf(y, *paginator_, flow_);
+    int header = info.header, footer = info.footer;
+    if (land + height > bottom) {
+      land = static_cast<float>(info.bodyTop) + std::clamp(land - bottom, 0.0f, bottom);
+      const bool left = doc_.facingPages && (info.number + 1) % 2 == 0;
+      header = section.stories[static_cast<std::size_t>(left ? StoryKind::HeaderLeft : StoryKind::Header)];
+      footer = section.stories[static_cast<std::size_t>(left ? StoryKind::FooterLeft : StoryKind::Footer)];
+    }
+    const auto dx = static_cast<float>(g.left + paginator_->columnX());
+    for (const bool isFooter : {false, true}) {
+      const int story = isFooter ? footer : header;
+      if (!shows(story)) continue;
+      for (FloatArea::Exclusion e : stories_->wrapObjects(story, info.section, isFooter)) {
+        e.left -= dx;
+        e.right -= dx;
+        e.top = y + (e.top - land);
+        e.bottom = y + (e.bottom - land);
+        out.push_back(e);
+      }
+    }
   }
 
   // A section's start on a new page, in the next column or below the one before.
@@ -384,6 +427,7 @@ class DocumentLayout {
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
   std::shared_ptr<PageStories> stories_;  // the headers and footers
+  bool storiesAnchorObjects_ = false;     // some header or footer holds objects text wraps around
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already

@@ -114,7 +114,8 @@ std::optional<PaperFrame> PageStories::storyFrame(const std::vector<Block>& bloc
 // Blocks [begin, end) of a story showing `shown`, as far as they start within `room` twips
 // of their top: stacked into one drawing, or line by line into `lines` when given.
 Fragment PageStories::layBlocks(int story, std::size_t section, std::size_t begin, std::size_t end,
-                                const PageNumbers& shown, int room, int& height, std::vector<Box>* lines) {
+                                const PageNumbers& shown, int room, int& height, std::vector<Box>* lines,
+                                std::vector<FloatArea::Exclusion>* objects) {
   const std::vector<Block>& blocks = *doc_.story(story);
   const PageGeometry& g = geometry_[section];
   context_.setPageNumbers(shown);
@@ -139,6 +140,7 @@ Fragment PageStories::layBlocks(int story, std::size_t section, std::size_t begi
     layRange(again);
     used = &again;
   }
+  if (objects) *objects = used->floats.exclusions();
   if (!lines) return stack(*used, height);
   height = 0;
   for (FlowItem& item : used->items) {
@@ -147,6 +149,27 @@ Fragment PageStories::layBlocks(int story, std::size_t section, std::size_t begi
     height += h;
   }
   return {};
+}
+
+const std::vector<FloatArea::Exclusion>& PageStories::wrapObjects(int story, std::size_t section,
+                                                                  bool footer) {
+  const auto key = std::make_tuple(story, section, footer);
+  if (const auto it = wrapObjects_.find(key); it != wrapObjects_.end()) return it->second;
+  std::vector<FloatArea::Exclusion>& out = wrapObjects_[key];
+  const std::vector<Block>* blocks = doc_.story(story);
+  if (!blocks || !anchorsAnyObject(*blocks)) return out;
+  const PageGeometry& g = geometry_[section];
+  int height = 0;
+  std::vector<Box> lines;  // what the layout leaves behind is its objects, not its drawing
+  layBlocks(story, section, 0, blocks->size(), {}, roomFor(g, footer), height, &lines, &out);
+  const auto dy = static_cast<float>(footer ? g.footerBottom - height : g.headerTop);
+  for (FloatArea::Exclusion& e : out) {
+    e.left += static_cast<float>(g.left);
+    e.right += static_cast<float>(g.left);
+    e.top += dy;
+    e.bottom += dy;
+  }
+  return out;
 }
 
 PageStories::Laid& PageStories::laid(int story, std::size_t section, bool footer) {

@@ -14,6 +14,7 @@
 #include "document/document.h"
 #include "fonts/font_book.h"
 #include "layout/display_list.h"
+#include "layout/floats.h"
 #include "layout/flow.h"
 #include "layout/layout.h"
 #include "layout/layout_context.h"
@@ -54,6 +55,11 @@ class PageStories final : public LateStories {
 
   std::shared_ptr<const std::vector<SharedFragment>> parts(const LateStory& story) override;
 
+  // The objects of a story that text wraps around, on the paper (x from its left edge, y
+  // from its top), wrap distances included: those reaching below the story's text shorten
+  // the body's lines beside them.
+  const std::vector<FloatArea::Exclusion>& wrapObjects(int story, std::size_t section, bool footer);
+
  private:
   // Consecutive blocks of a story: laid out once and shared by every page when they show no
   // page number, else laid out for each page.
@@ -75,7 +81,8 @@ class PageStories final : public LateStories {
   int layPieces(int story, std::size_t section, bool footer, const PageNumbers& shown, OnPage& out,
                 bool forDrawing);
   Fragment layBlocks(int story, std::size_t section, std::size_t begin, std::size_t end,
-                     const PageNumbers& shown, int room, int& height, std::vector<Box>* lines = nullptr);
+                     const PageNumbers& shown, int room, int& height, std::vector<Box>* lines = nullptr,
+                     std::vector<FloatArea::Exclusion>* objects = nullptr);
   std::optional<PaperFrame> storyFrame(const std::vector<Block>& blocks, std::size_t section, bool footer,
                                        int height) const;
   PageNumbers numbers(const LateStory& story) const;
@@ -86,6 +93,7 @@ class PageStories final : public LateStories {
   std::vector<NumberFormat> formats_;                  // by section
   std::set<int> footerStories_;                        // the stories that are footers somewhere
   std::map<std::tuple<int, int, int>, Laid> stories_;  // by story, width and room
+  std::map<std::tuple<int, std::size_t, bool>, std::vector<FloatArea::Exclusion>> wrapObjects_;
   // The late stories drawn last, for a page drawn more than once (each kind of item in
   // turn, or repainted).
   std::mutex mutex_;
