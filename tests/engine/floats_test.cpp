@@ -262,6 +262,18 @@ std::string footnote(std::string_view text, bool endnote = false) {
          "\\pard\\plain\\f0\\fs20 {\\chftn} " + std::string(text) + "\\par}";
 }
 
+// The office suite's export writes its notes as {\*\footnote …}: a note all the same.
+TEST(FootnotesTest, AStarredNoteIsANote) {
+  test::Laid laid;
+  test::layOut(test::document("Race{\\chftn{\\*\\footnote \\chftn\\pard\\plain\\fs20 { }Provisional.\\par}}"
+                              "\\par "),
+               laid);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "Race1");
+  EXPECT_EQ(lines[1].text, "1 Provisional.");
+}
+
 // A footnote stands at the foot of its mark's page under a short rule, numbered as the
 // mark; an endnote follows the text, in its own numbering (i, ii by default).
 TEST(FootnotesTest, AtThePageFootAndAfterTheText) {

@@ -261,6 +261,10 @@ void RtfReader::controlWord(const Token& token, bool starred) {
       fieldInstruction();
       return;
     }
+    if (w == "footnote") {  // the office suite's export stars its notes
+      enterNote();
+      return;
+    }
     state().destination = starredDestination(w);
     return;
   }
