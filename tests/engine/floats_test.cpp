@@ -5,9 +5,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "quillo_engine/engine.h"
 #include "test_support.h"
 
 namespace quillo::engine {
@@ -185,6 +188,47 @@ TEST(FloatsTest, BodyLinesWrapAroundAHeadersObject) {
       }
     }
     EXPECT_GE(beside, 4) << "page " << page;
+  }
+}
+
+// A filled rectangle over large text, the text not wrapping: in front of the text it hides
+// it, behind the text (\shpfblwtxt1) it does not; on the screen and in the PDF alike.
+TEST(FloatsTest, AnObjectInFrontOfTheTextHidesIt) {
+  const auto rectangle = [](std::string_view behind) {
+    return "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8000\\shpbottom1500\\shpbxcolumn"
+           "\\shpbypara\\shpwr3" +
+           std::string(behind) +
+           "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv "
+           "0}}}}";
+  };
+  // Dark pixels where the rectangle stands (10000 twips on 500 pixels: it is 400 x 75).
+  const auto darkUnder = [](const QImage& page) {
+    int dark = 0;
+    for (int y = 55; y < 120; ++y)
+      for (int x = 55; x < 440; ++x) dark += qGray(page.pixel(x, y)) < 80 ? 1 : 0;
+    return dark;
+  };
+  QTemporaryDir dir;
+  for (const char* behind : {"", "\\shpfblwtxt1"}) {
+    const RenderedDocument doc(test::document(rectangle(behind) + "\\fs96 MMMM MMMM\\par "));
+    QImage painted(500, 500, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    doc.paintPage(painter, 0, QRectF(0, 0, 500, 500));
+    painter.end();
+    const QString pdf = dir.filePath("front.pdf"), png = dir.filePath("front");
+    ASSERT_TRUE(doc.writePdf(pdf, {}));
+    test::run("pdftoppm", {"-r", "36", "-singlefile", "-png", pdf, png});
+    const QImage read(png + ".png");
+    ASSERT_EQ(read.width(), 250);  // 500 pt at 36 dpi
+    const QImage fromPdf = read.scaled(500, 500);
+    if (*behind == '\0') {
+      EXPECT_EQ(darkUnder(painted), 0);
+      EXPECT_EQ(darkUnder(fromPdf), 0);
+    } else {
+      EXPECT_GT(darkUnder(painted), 500);
+      EXPECT_GT(darkUnder(fromPdf), 500);
+    }
   }
 }
 

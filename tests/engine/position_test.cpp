@@ -171,5 +171,19 @@ INSTANTIATE_TEST_SUITE_P(FloatingObjects, PositionTest,
                            return name;
                          });
 
+// The same documents as the office suite's RTF export writes them (fixtures/floats-export).
+INSTANTIATE_TEST_SUITE_P(FloatingObjectsExported, PositionTest,
+                         testing::Values("floats-export/float-none", "floats-export/float-square",
+                                         "floats-export/float-topbottom", "floats-export/float-page",
+                                         "floats-export/float-header-cell", "floats-export/textbox",
+                                         "floats-export/footnotes", "floats-export/page-border",
+                                         "floats-export/frames"),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param.substr(param.param.find('/') + 1);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace quillo::engine

@@ -23,6 +23,11 @@ void flattenShared(std::vector<DisplayPage>& pages) {
   for (DisplayPage& page : pages) {
     Fragment flat;
     page.forEachPart([&](const Fragment& part, float dx, float dy) { flat.append(part, dx, dy); });
+    if (flat.front) {  // what stands in front of the text, as part of the whole
+      Fragment front = std::move(*flat.front);
+      flat.front.reset();
+      flat.append(std::move(front), 0, 0);
+    }
     page.content = std::move(flat);
     page.shared.clear();
     page.late.clear();

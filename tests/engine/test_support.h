@@ -33,7 +33,8 @@ struct Laid {
 // Reads and lays out an RTF text.
 void layOut(std::string_view rtf, Laid& out);
 // Tests look at each page's whole drawing: the parts it shares with other pages (a header
-// laid out once) and those laid out when it is drawn are copied into its own content.
+// laid out once), those laid out when it is drawn and what stands in front of its text are
+// copied into its own content.
 void flattenShared(std::vector<DisplayPage>& pages);
 
 // The lines of a page, top to bottom; glyphs of one baseline joined left to right, a

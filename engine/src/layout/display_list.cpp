@@ -27,8 +27,25 @@ void moveBoxes(std::vector<T>& into, std::vector<T>& from, float dx, float dy) {
 
 }  // namespace
 
-// A copy costs the same as moving item by item out of a copy, so one body serves both.
-void Fragment::append(const Fragment& other, float dx, float dy) { append(Fragment(other), dx, dy); }
+// A copy costs the same as moving item by item out of a copy, so one body serves both; the
+// copy's front layer is its own, as the items moved out of it must be.
+void Fragment::append(const Fragment& other, float dx, float dy) {
+  Fragment copy(other);
+  if (copy.front) copy.front = std::make_shared<Fragment>(*copy.front);
+  append(std::move(copy), dx, dy);
+}
+
+Fragment& Fragment::frontLayer() {
+  if (!front) front = std::make_shared<Fragment>();
+  return *front;
+}
+
+bool Fragment::operator==(const Fragment& other) const {
+  const bool frontEmpty = !front || front->empty(), otherFrontEmpty = !other.front || other.front->empty();
+  return glyphRuns == other.glyphRuns && rules == other.rules && fills == other.fills &&
+         images == other.images && links == other.links && frontEmpty == otherFrontEmpty &&
+         (frontEmpty || *front == *other.front);
+}
 
 void Fragment::append(Fragment&& other, float dx, float dy) {
   reserveMore(glyphRuns, other.glyphRuns.size());
@@ -55,6 +72,8 @@ void Fragment::append(Fragment&& other, float dx, float dy) {
   std::vector<FillItem>().swap(other.fills);
   std::vector<ImageItem>().swap(other.images);
   std::vector<LinkItem>().swap(other.links);
+  if (other.front && !other.front->empty()) frontLayer().append(std::move(*other.front), dx, dy);
+  other.front.reset();
 }
 
 }  // namespace quillo::engine

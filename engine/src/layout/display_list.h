@@ -69,15 +69,20 @@ struct Fragment {
   std::vector<FillItem> fills;
   std::vector<ImageItem> images;
   std::vector<LinkItem> links;
+  // Objects in front of the text (a shape over it): drawn after every part of the page,
+  // in the same order of kinds. Null while there are none.
+  std::shared_ptr<Fragment> front;
 
   // Appends another fragment moved by (dx, dy).
   void append(const Fragment& other, float dx, float dy);
   // The same, taking the other fragment's items over instead of copying them.
   void append(Fragment&& other, float dx, float dy);
+  Fragment& frontLayer();
   bool empty() const {
-    return glyphRuns.empty() && rules.empty() && fills.empty() && images.empty() && links.empty();
+    return glyphRuns.empty() && rules.empty() && fills.empty() && images.empty() && links.empty() &&
+           (!front || front->empty());
   }
-  bool operator==(const Fragment&) const = default;
+  bool operator==(const Fragment& other) const;
 };
 
 // A drawing that many pages show alike (a header laid out once), placed at (dx, dy).
@@ -142,6 +147,16 @@ struct DisplayPage {
       f(*shared[i].fragment, shared[i].dx, shared[i].dy);
     }
     lateUpTo(shared.size());
+  }
+
+  // The same, each part followed by what stands in front of its text: for what is collected
+  // from every layer alike (faces, pictures).
+  template <typename F>
+  void forEachLayer(F&& f) const {
+    forEachPart([&](const Fragment& part, float dx, float dy) {
+      f(part, dx, dy);
+      if (part.front) f(*part.front, dx, dy);
+    });
   }
 };
 

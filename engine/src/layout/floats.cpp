@@ -212,7 +212,8 @@ AnchoredObjects::AnchoredObjects(const Paragraph& paragraph, double top, int wid
 
 void AnchoredObjects::draw(Fragment& out, double lineTop, LayoutContext& context) const {
   for (const Placed& p : placed_)
-    drawObject(*p.object, p.x, static_cast<float>(p.y - lineTop), p.width, p.height, context, out);
+    drawObject(*p.object, p.x, static_cast<float>(p.y - lineTop), p.width, p.height, context,
+               p.object->floating->behind ? out : out.frontLayer());
 }
 
 void moveDown(Fragment& content, float down) {
@@ -224,6 +225,7 @@ void moveDown(Fragment& content, float down) {
   for (FillItem& fill : content.fills) fill.y += down;
   for (ImageItem& image : content.images) image.y += down;
   for (LinkItem& link : content.links) link.y += down;
+  if (content.front) moveDown(*content.front, down);
 }
 
 }  // namespace quillo::engine

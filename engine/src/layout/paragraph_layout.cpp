@@ -799,14 +799,7 @@ class ParagraphLines {
   void addSpaceBefore(FlowItem& first) const {
     const auto before = static_cast<float>(before_);
     first.box.height += before_;
-    for (GlyphRunItem& run : first.box.content.glyphRuns) run.y += before;  // never clipped yet
-    for (LinkItem& link : first.box.content.links) link.y += before;
-    for (RuleItem& rule : first.box.content.rules) {
-      rule.y1 += before;
-      rule.y2 += before;
-    }
-    for (FillItem& fill : first.box.content.fills) fill.y += before;
-    for (ImageItem& image : first.box.content.images) image.y += before;
+    moveDown(first.box.content, before);  // never clipped yet
   }
 
   // Hands the oldest waiting line on; `widow` when it is the paragraph's last but one.

@@ -59,6 +59,9 @@ class PagePainter {
   void paint(QPainter& painter, const DisplayPage& page, const QRectF& target, bool fillPaper = true);
 
  private:
+  // The page's drawing, or (`front`) what stands in front of its text.
+  void paintLayer(QPainter& painter, const DisplayPage& page, bool front);
+
   // The face at an em size of `size` twips, made once.
   const QRawFont& sized(int face, float size);
 

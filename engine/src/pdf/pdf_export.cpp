@@ -51,7 +51,7 @@ class EmbeddedFaces {
   // False when a face the page draws with cannot be embedded, or a run names no face.
   bool addFacesOf(const DisplayPage& page) {
     bool ok = true;
-    page.forEachPart([&](const Fragment& part, float, float) {
+    page.forEachLayer([&](const Fragment& part, float, float) {
       for (const GlyphRunItem& run : part.glyphRuns) ok = ok && add(run.face);
     });
     return ok;

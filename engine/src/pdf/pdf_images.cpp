@@ -72,7 +72,7 @@ int writeDecoded(PdfObjectWriter& pdf, const PictureData& picture) {
 
 void writeImages(PdfObjectWriter& pdf, const DisplayPage& page, PdfImageNumbers& numbers,
                  std::unordered_set<const PictureData*>& tried) {
-  page.forEachPart([&](const Fragment& part, float, float) {
+  page.forEachLayer([&](const Fragment& part, float, float) {
     for (const ImageItem& item : part.images) {
       const PictureData* picture = item.picture.get();
       if (picture == nullptr || !tried.insert(picture).second) continue;

@@ -224,23 +224,33 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
   out += " cm\n2 J\n";
   // Each kind of item of all the page's parts in turn, as the painter draws them; a shared
   // part in a state of its own, moved into place and starting from the page's first state.
+  bool front = false;  // the layer in front of the text, once the page's own is written
   const auto each = [&](auto append) {
-    page.forEachPart([&](const Fragment& part, float dx, float dy) {
+    page.forEachPart([&](const Fragment& whole, float dx, float dy) {
+      const Fragment* part = front ? whole.front.get() : &whole;
+      if (part == nullptr) return;
       if (!page.hasParts()) {
-        append(part);
+        append(*part);
         return;
       }
       out += "q 1 0 0 1 ";
       appendPair(out, dx, dy);
       out += " cm\n";
-      append(part);
+      append(*part);
       out += "Q\n";
     });
   };
-  each([&](const Fragment& part) { appendFills(out, part.fills); });
-  each([&](const Fragment& part) { appendImages(out, part.images, images); });
-  each([&](const Fragment& part) { appendRules(out, part.rules); });
-  each([&](const Fragment& part) { appendText(out, part.glyphRuns, faces, static_cast<float>(page.width)); });
+  const auto layer = [&] {
+    each([&](const Fragment& part) { appendFills(out, part.fills); });
+    each([&](const Fragment& part) { appendImages(out, part.images, images); });
+    each([&](const Fragment& part) { appendRules(out, part.rules); });
+    each([&](const Fragment& part) {
+      appendText(out, part.glyphRuns, faces, static_cast<float>(page.width));
+    });
+  };
+  layer();
+  page.forEachPart([&](const Fragment& part, float, float) { front = front || part.front != nullptr; });
+  if (front) layer();
   return out;
 }
 
