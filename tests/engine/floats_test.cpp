@@ -363,5 +363,30 @@ TEST(FramesTest, FramedParagraphsStandApartAndTextWrapsBesideThem) {
   }
 }
 
+// A frame is as tall as its lines and the space between its paragraphs: the last paragraph's
+// space after parts it from nothing, so the body's lines under the last line run full width.
+TEST(FramesTest, AFrameEndsAtItsLastLine) {
+  const std::string frame = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw3000\\dfrmtxty0\\sa2000 ";
+  for (const int paragraphs : {1, 2}) {
+    SCOPED_TRACE(paragraphs);
+    std::string body;
+    for (int i = 0; i < paragraphs; ++i) body += frame + "Framed" + std::to_string(i) + "\\par ";
+    test::Laid laid;
+    test::layOut(test::document(body + "\\pard " + words(120) + "\\par "), laid);
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    std::vector<float> framed;
+    for (const test::DrawnLine& line : lines)
+      if (line.text.find("Framed") != std::string::npos) framed.push_back(line.y);
+    ASSERT_EQ(framed.size(), static_cast<std::size_t>(paragraphs));
+    if (paragraphs == 2) EXPECT_GT(framed[1] - framed[0], 2000);  // the first one's space after counts
+    const float last = framed.back();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {  // the paragraph's last line ends short
+      const test::DrawnLine& line = lines[i];
+      if (!line.text.starts_with("word") || line.y < last + 400) continue;
+      EXPECT_GT(line.right, kPaper - kMargin - 1500) << line.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -87,6 +87,10 @@ void FrameReader::add(Block block) {
 
 std::shared_ptr<const InlinePicture> FrameReader::anchor() {
   if (!pending_) return nullptr;
+  // The frame ends at its last line: a paragraph's space after parts it from the next
+  // paragraph of the frame, and the last one has none.
+  Block& last = pending_->text.back();
+  if (last.paragraph) last.paragraph->format.spaceAfter = 0;
   auto object = std::make_shared<InlinePicture>();
   object->floating = std::move(pending_);
   pending_.reset();
