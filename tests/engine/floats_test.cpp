@@ -388,5 +388,41 @@ TEST(FramesTest, AFrameEndsAtItsLastLine) {
   }
 }
 
+// Frames placed apart that follow each other are two frames, both drawn; frames that end the
+// body go with its last paragraph (or an empty one after a table) and are drawn as well.
+TEST(FramesTest, EveryFrameIsDrawn) {
+  const std::string left = "\\pard\\phmrg\\posx0\\pvpara\\posy0\\absw2000 ";
+  const std::string right = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw2000 ";
+  const std::string table = "\\trowd\\cellx4000\\intbl Cell\\cell\\row ";
+  const struct {
+    std::string body;
+    float leftX;  // where "Left frame" starts; negative: no such frame
+  } cases[] = {
+      {left + "Left frame\\par " + right + "Right frame\\par \\pard Body\\par ", kMargin},
+      {"\\pard Body\\par " + left + "Left frame\\par " + right + "Right frame\\par ", kMargin},
+      {table + right + "Right frame\\par ", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    test::Laid laid;
+    test::layOut(test::document(c.body), laid);
+    ASSERT_EQ(laid.pages.size(), 1u);
+    bool leftSeen = false, rightSeen = false;
+    for (const test::DrawnLine& line : test::drawnLines(laid, 0)) {
+      const std::size_t l = line.text.find("Left frame"), r = line.text.find("Right frame");
+      if (l != std::string::npos) {
+        leftSeen = true;
+        if (l == 0) EXPECT_FLOAT_EQ(line.left, c.leftX);
+      }
+      if (r != std::string::npos) {
+        rightSeen = true;
+        EXPECT_NEAR(line.right, kPaper - kMargin, 2000);
+      }
+    }
+    EXPECT_EQ(leftSeen, c.leftX >= 0);
+    EXPECT_TRUE(rightSeen);
+  }
+}
+
 }  // namespace
 }  // namespace quillo::engine

@@ -63,6 +63,7 @@ bool FrameReader::word(std::string_view w, int param) {
 
 void FrameReader::add(Block block) {
   if (!pending_ || !(pendingPlace_ == place_)) {
+    close();
     pending_ = std::make_shared<FloatShape>();
     pendingPlace_ = place_;
     FloatShape& s = *pending_;
@@ -85,16 +86,26 @@ void FrameReader::add(Block block) {
   pending_->text.push_back(std::move(block));
 }
 
-std::shared_ptr<const InlinePicture> FrameReader::anchor() {
-  if (!pending_) return nullptr;
+void FrameReader::close() {
+  if (!pending_) return;
   // The frame ends at its last line: a paragraph's space after parts it from the next
   // paragraph of the frame, and the last one has none.
   Block& last = pending_->text.back();
   if (last.paragraph) last.paragraph->format.spaceAfter = 0;
-  auto object = std::make_shared<InlinePicture>();
-  object->floating = std::move(pending_);
+  closed_.push_back(std::move(pending_));
   pending_.reset();
-  return object;
+}
+
+std::vector<std::shared_ptr<const InlinePicture>> FrameReader::anchor() {
+  close();
+  std::vector<std::shared_ptr<const InlinePicture>> out;
+  for (std::shared_ptr<FloatShape>& frame : closed_) {
+    auto object = std::make_shared<InlinePicture>();
+    object->floating = std::move(frame);
+    out.push_back(std::move(object));
+  }
+  closed_.clear();
+  return out;
 }
 
 }  // namespace quillo::engine
