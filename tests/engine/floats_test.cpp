@@ -389,7 +389,8 @@ TEST(FramesTest, AFrameEndsAtItsLastLine) {
 }
 
 // Frames placed apart that follow each other are two frames, both drawn; frames that end the
-// body go with its last paragraph (or an empty one after a table) and are drawn as well.
+// body go with its last paragraph (or an empty one after a table) and are drawn as well; a
+// frame placed by \\posnegx stands where its (signed) number says.
 TEST(FramesTest, EveryFrameIsDrawn) {
   const std::string left = "\\pard\\phmrg\\posx0\\pvpara\\posy0\\absw2000 ";
   const std::string right = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw2000 ";
@@ -401,6 +402,9 @@ TEST(FramesTest, EveryFrameIsDrawn) {
       {left + "Left frame\\par " + right + "Right frame\\par \\pard Body\\par ", kMargin},
       {"\\pard Body\\par " + left + "Left frame\\par " + right + "Right frame\\par ", kMargin},
       {table + right + "Right frame\\par ", -1},
+      // \\posnegx is \\posx that may be negative: half the margin left of it
+      {"\\pard\\phmrg\\posnegx-500\\absw2000 Left frame\\par " + right + "Right frame\\par \\pard Body\\par ",
+       kMargin - 500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);

@@ -21,7 +21,7 @@ bool FrameReader::word(std::string_view w, int param) {
   } else if (w == "pvmrg" || w == "pvpg" || w == "pvpara") {
     f.anchorV = w == "pvmrg" ? AnchorV::Margin : w == "pvpg" ? AnchorV::Page : AnchorV::Paragraph;
   } else if (w == "posx" || w == "posnegx") {
-    f.x = w == "posx" ? p : -p;
+    f.x = p;  // \posnegx is \posx that may be negative: its sign is its number's
     f.alignH = AlignH::None;
   } else if (w == "posxl" || w == "posxc" || w == "posxr" || w == "posxi" || w == "posxo") {
     static constexpr std::pair<std::string_view, AlignH> kAligns[] = {{"posxl", AlignH::Left},
@@ -32,7 +32,7 @@ bool FrameReader::word(std::string_view w, int param) {
     for (const auto& [name, align] : kAligns)
       if (w == name) f.alignH = align;
   } else if (w == "posy" || w == "posnegy") {
-    f.y = w == "posy" ? p : -p;
+    f.y = p;
     f.alignV = AlignV::None;
   } else if (w == "posyt" || w == "posyc" || w == "posyb" || w == "posyin" || w == "posyout") {
     f.alignV = w == "posyt"    ? AlignV::Top
