@@ -428,5 +428,27 @@ TEST(FramesTest, EveryFrameIsDrawn) {
   }
 }
 
+// A frame with no \\absw is as wide as its text: a drop cap's letter, a short note; the body's
+// lines run beside it, not under it.
+TEST(FramesTest, AFrameWithoutWidthIsAsWideAsItsText) {
+  const struct {
+    std::string frame;
+  } cases[] = {
+      {"\\pard\\phmrg\\posxl\\pvpara\\posy0 Note\\par "},
+      {"\\pard\\sl-900\\slmult0\\pvpara\\phmrg\\dropcapli3\\dropcapt1{\\fs80 T}\\par "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    test::Laid laid;
+    test::layOut(test::document(c.frame + "\\pard " + words(60) + "\\par "), laid);
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    ASSERT_FALSE(lines.empty());
+    // The first line: the frame's text, then the body's words beside it.
+    const std::size_t at = lines.front().text.find("word");
+    ASSERT_NE(at, std::string::npos) << lines.front().text;
+    EXPECT_GT(lines.front().right, kPaper - kMargin - 1500);
+  }
+}
+
 }  // namespace
 }  // namespace quillo::engine
