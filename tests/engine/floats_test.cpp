@@ -378,7 +378,9 @@ TEST(FramesTest, AFrameEndsAtItsLastLine) {
     for (const test::DrawnLine& line : lines)
       if (line.text.find("Framed") != std::string::npos) framed.push_back(line.y);
     ASSERT_EQ(framed.size(), static_cast<std::size_t>(paragraphs));
-    if (paragraphs == 2) EXPECT_GT(framed[1] - framed[0], 2000);  // the first one's space after counts
+    if (paragraphs == 2) {
+      EXPECT_GT(framed[1] - framed[0], 2000);  // the first one's space after counts
+    }
     const float last = framed.back();
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {  // the paragraph's last line ends short
       const test::DrawnLine& line = lines[i];
@@ -416,7 +418,9 @@ TEST(FramesTest, EveryFrameIsDrawn) {
       const std::size_t l = line.text.find("Left frame"), r = line.text.find("Right frame");
       if (l != std::string::npos) {
         leftSeen = true;
-        if (l == 0) EXPECT_FLOAT_EQ(line.left, c.leftX);
+        if (l == 0) {
+          EXPECT_FLOAT_EQ(line.left, c.leftX);
+        }
       }
       if (r != std::string::npos) {
         rightSeen = true;
