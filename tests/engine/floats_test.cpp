@@ -407,5 +407,96 @@ TEST(FramesTest, FramedParagraphsStandApartAndTextWrapsBesideThem) {
   }
 }
 
+// A frame is as tall as its lines and the space between its paragraphs: the last paragraph's
+// space after parts it from nothing, so the body's lines under the last line run full width.
+TEST(FramesTest, AFrameEndsAtItsLastLine) {
+  const std::string frame = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw3000\\dfrmtxty0\\sa2000 ";
+  for (const int paragraphs : {1, 2}) {
+    SCOPED_TRACE(paragraphs);
+    std::string body;
+    for (int i = 0; i < paragraphs; ++i) body += frame + "Framed" + std::to_string(i) + "\\par ";
+    test::Laid laid;
+    test::layOut(test::document(body + "\\pard " + words(120) + "\\par "), laid);
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    std::vector<float> framed;
+    for (const test::DrawnLine& line : lines)
+      if (line.text.find("Framed") != std::string::npos) framed.push_back(line.y);
+    ASSERT_EQ(framed.size(), static_cast<std::size_t>(paragraphs));
+    if (paragraphs == 2) {
+      EXPECT_GT(framed[1] - framed[0], 2000);  // the first one's space after counts
+    }
+    const float last = framed.back();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {  // the paragraph's last line ends short
+      const test::DrawnLine& line = lines[i];
+      if (!line.text.starts_with("word") || line.y < last + 400) continue;
+      EXPECT_GT(line.right, kPaper - kMargin - 1500) << line.text;
+    }
+  }
+}
+
+// Frames placed apart that follow each other are two frames, both drawn; frames that end the
+// body go with its last paragraph (or an empty one after a table) and are drawn as well; a
+// frame placed by \\posnegx stands where its (signed) number says.
+TEST(FramesTest, EveryFrameIsDrawn) {
+  const std::string left = "\\pard\\phmrg\\posx0\\pvpara\\posy0\\absw2000 ";
+  const std::string right = "\\pard\\phmrg\\posxr\\pvpara\\posy0\\absw2000 ";
+  const std::string table = "\\trowd\\cellx4000\\intbl Cell\\cell\\row ";
+  const struct {
+    std::string body;
+    float leftX;  // where "Left frame" starts; negative: no such frame
+  } cases[] = {
+      {left + "Left frame\\par " + right + "Right frame\\par \\pard Body\\par ", kMargin},
+      {"\\pard Body\\par " + left + "Left frame\\par " + right + "Right frame\\par ", kMargin},
+      {table + right + "Right frame\\par ", -1},
+      // \\posnegx is \\posx that may be negative: half the margin left of it
+      {"\\pard\\phmrg\\posnegx-500\\absw2000 Left frame\\par " + right + "Right frame\\par \\pard Body\\par ",
+       kMargin - 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    test::Laid laid;
+    test::layOut(test::document(c.body), laid);
+    ASSERT_EQ(laid.pages.size(), 1u);
+    bool leftSeen = false, rightSeen = false;
+    for (const test::DrawnLine& line : test::drawnLines(laid, 0)) {
+      const std::size_t l = line.text.find("Left frame"), r = line.text.find("Right frame");
+      if (l != std::string::npos) {
+        leftSeen = true;
+        if (l == 0) {
+          EXPECT_FLOAT_EQ(line.left, c.leftX);
+        }
+      }
+      if (r != std::string::npos) {
+        rightSeen = true;
+        EXPECT_NEAR(line.right, kPaper - kMargin, 2000);
+      }
+    }
+    EXPECT_EQ(leftSeen, c.leftX >= 0);
+    EXPECT_TRUE(rightSeen);
+  }
+}
+
+// A frame with no \\absw is as wide as its text: a drop cap's letter, a short note; the body's
+// lines run beside it, not under it.
+TEST(FramesTest, AFrameWithoutWidthIsAsWideAsItsText) {
+  const struct {
+    std::string frame;
+  } cases[] = {
+      {"\\pard\\phmrg\\posxl\\pvpara\\posy0 Note\\par "},
+      {"\\pard\\sl-900\\slmult0\\pvpara\\phmrg\\dropcapli3\\dropcapt1{\\fs80 T}\\par "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    test::Laid laid;
+    test::layOut(test::document(c.frame + "\\pard " + words(60) + "\\par "), laid);
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    ASSERT_FALSE(lines.empty());
+    // The first line: the frame's text, then the body's words beside it.
+    const std::size_t at = lines.front().text.find("word");
+    ASSERT_NE(at, std::string::npos) << lines.front().text;
+    EXPECT_GT(lines.front().right, kPaper - kMargin - 1500);
+  }
+}
+
 }  // namespace
 }  // namespace quillo::engine

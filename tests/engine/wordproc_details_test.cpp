@@ -1,7 +1,7 @@
 // Small documents of the desktop word processor's idiom, each showing one detail of layout
 // (pair kerning, soft and non-breaking hyphens, contextual spacing, rows of exact height, the
 // body's top without a header, decimal tabs by language, the space between paragraphs,
-// line multiples, standard ligatures), laid out and compared word by word
+// line multiples, standard ligatures, paragraph frames), laid out and compared word by word
 // with where the reference layout puts them: fixtures/wordproc-details/DOC.tsv holds each word's
 // page, left edge and baseline in points, as the reference's PDF gives them.
 #include <gtest/gtest.h>
@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, WordprocDetailsTest,
                                          Sample{"top-margin", {}},
                                          Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}},
                                          Sample{"hyphauto-en", {}}, Sample{"paragraph-space", {}},
-                                         Sample{"ligatures", {}}),
+                                         Sample{"ligatures", {}}, Sample{"frame-height", {}},
+                                         Sample{"frame-width", {}}, Sample{"frame-sequence", {}}),
                          [](const testing::TestParamInfo<Sample>& param) {
                            std::string name = param.param.document;
                            std::replace(name.begin(), name.end(), '-', '_');

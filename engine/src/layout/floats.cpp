@@ -108,6 +108,40 @@ Fragment boxText(const FloatShape& s, int boxWidth, LayoutContext& context, int&
   return out;
 }
 
+// Where the text drawn ends across, spaces at the ends of its runs left out.
+float textRight(const Fragment& text, LayoutContext& context) {
+  FontBook& fonts = context.fonts();
+  float right = 0;
+  for (const GlyphRunItem& run : text.glyphRuns) {
+    const uint32_t space = fonts.glyph(run.face, U' ');
+    std::size_t n = std::min(run.glyphs.size(), run.xs.size());
+    while (n > 0 && run.glyphs[n - 1] == space) --n;
+    if (n == 0) continue;
+    const double advance =
+        fonts.glyphAdvance(run.face, run.glyphs[n - 1]) * run.size / fonts.metrics(run.face).unitsPerEm;
+    right = std::max(right, run.xs[n - 1] + static_cast<float>(advance));
+  }
+  return right;
+}
+
+// A frame with no width of its own is as wide as its text needs, at most `width`: the
+// narrowest width that lays its text out no taller, no word running past its edge.
+int fittedWidth(const FloatShape& s, int width, LayoutContext& context) {
+  int tallest = 0, height = 0;
+  boxText(s, width, context, tallest);
+  int low = 1, high = width;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    const Fragment text = boxText(s, mid, context, height);
+    if (height > tallest || textRight(text, context) > static_cast<float>(mid) + 0.5f) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return high;
+}
+
 void drawObject(const InlinePicture& object, float x, float y, int width, int height, LayoutContext& context,
                 Fragment& out) {
   const FloatShape& s = *object.floating;
@@ -189,7 +223,7 @@ AnchoredObjects::AnchoredObjects(const Paragraph& paragraph, double top, int wid
     if (!run.picture || !run.picture->floating || run.format.hidden) continue;
     const FloatShape& s = *run.picture->floating;
     int w = s.width, h = s.height;
-    if (s.kind == ShapeKind::TextBox && w <= 0) w = width;
+    if (s.kind == ShapeKind::TextBox && w <= 0) w = fittedWidth(s, width, context);
     if (s.kind == ShapeKind::TextBox && h <= 0) {
       boxText(s, w, context, h);
       h += s.insetTop + s.insetBottom + 2 * lineInset(s);

@@ -21,7 +21,7 @@ bool FrameReader::word(std::string_view w, int param) {
   } else if (w == "pvmrg" || w == "pvpg" || w == "pvpara") {
     f.anchorV = w == "pvmrg" ? AnchorV::Margin : w == "pvpg" ? AnchorV::Page : AnchorV::Paragraph;
   } else if (w == "posx" || w == "posnegx") {
-    f.x = w == "posx" ? p : -p;
+    f.x = p;  // \posnegx is \posx that may be negative: its sign is its number's
     f.alignH = AlignH::None;
   } else if (w == "posxl" || w == "posxc" || w == "posxr" || w == "posxi" || w == "posxo") {
     static constexpr std::pair<std::string_view, AlignH> kAligns[] = {{"posxl", AlignH::Left},
@@ -32,7 +32,7 @@ bool FrameReader::word(std::string_view w, int param) {
     for (const auto& [name, align] : kAligns)
       if (w == name) f.alignH = align;
   } else if (w == "posy" || w == "posnegy") {
-    f.y = w == "posy" ? p : -p;
+    f.y = p;
     f.alignV = AlignV::None;
   } else if (w == "posyt" || w == "posyc" || w == "posyb" || w == "posyin" || w == "posyout") {
     f.alignV = w == "posyt"    ? AlignV::Top
@@ -63,6 +63,7 @@ bool FrameReader::word(std::string_view w, int param) {
 
 void FrameReader::add(Block block) {
   if (!pending_ || !(pendingPlace_ == place_)) {
+    close();
     pending_ = std::make_shared<FloatShape>();
     pendingPlace_ = place_;
     FloatShape& s = *pending_;
@@ -85,12 +86,26 @@ void FrameReader::add(Block block) {
   pending_->text.push_back(std::move(block));
 }
 
-std::shared_ptr<const InlinePicture> FrameReader::anchor() {
-  if (!pending_) return nullptr;
-  auto object = std::make_shared<InlinePicture>();
-  object->floating = std::move(pending_);
+void FrameReader::close() {
+  if (!pending_) return;
+  // The frame ends at its last line: a paragraph's space after parts it from the next
+  // paragraph of the frame, and the last one has none.
+  Block& last = pending_->text.back();
+  if (last.paragraph) last.paragraph->format.spaceAfter = 0;
+  closed_.push_back(std::move(pending_));
   pending_.reset();
-  return object;
+}
+
+std::vector<std::shared_ptr<const InlinePicture>> FrameReader::anchor() {
+  close();
+  std::vector<std::shared_ptr<const InlinePicture>> out;
+  for (std::shared_ptr<FloatShape>& frame : closed_) {
+    auto object = std::make_shared<InlinePicture>();
+    object->floating = std::move(frame);
+    out.push_back(std::move(object));
+  }
+  closed_.clear();
+  return out;
 }
 
 }  // namespace quillo::engine

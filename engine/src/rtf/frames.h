@@ -5,13 +5,14 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "document/document.h"
 
 namespace quillo::engine {
 
 // Order of calls: word() for each paragraph word, reset() at \pard; for a paragraph that
-// active() says is framed, add() its block; anchor() hands the frame read so far to the
+// active() says is framed, add() its block; anchor() hands the frames read so far to the
 // next paragraph that is not.
 class FrameReader {
  public:
@@ -19,8 +20,8 @@ class FrameReader {
   void reset() { place_ = Place{}; }
   bool active() const { return place_.framed; }
   void add(Block block);
-  // The frame to anchor, or null for none.
-  std::shared_ptr<const InlinePicture> anchor();
+  // The frames to anchor, in the order read; empty for none.
+  std::vector<std::shared_ptr<const InlinePicture>> anchor();
 
  private:
   struct Place {
@@ -35,9 +36,12 @@ class FrameReader {
     bool noWrap = false;
     bool operator==(const Place&) const = default;
   };
+  void close();
+
   Place place_;
   Place pendingPlace_;
   std::shared_ptr<FloatShape> pending_;
+  std::vector<std::shared_ptr<FloatShape>> closed_;  // frames that a frame placed elsewhere followed
 };
 
 }  // namespace quillo::engine

@@ -287,6 +287,7 @@ class RtfReader {
   // list is defined there, else the text the writer put in \listtext or \pntext.
   void labelParagraph();
   void endParagraph();
+  void anchorLastFrames();
   void endCell(int level);
   void endRow(int level);
 

@@ -50,6 +50,7 @@ void RtfReader::read(std::string_view rtf) {
   for (std::size_t i = builders_.size(); i-- > 1;)
     if (builders_[i]) builders_[i]->finish(true);
   builders_[0]->finish();
+  anchorLastFrames();
   finishNotes(doc_, noteStarts_);
   finishSections(doc_);
 }
@@ -455,16 +456,34 @@ void RtfReader::endParagraph() {
   labelParagraph();
   const bool framed = frames_.active() && state().story == 0 && paragraphLevel() == 0;
   if (!framed) {
-    if (auto frame = frames_.anchor()) {
-      std::vector<Run>& runs = story().paragraph().runs;
-      runs.insert(runs.begin(), Run{state().chr, {}, std::move(frame)});
-    }
+    std::vector<Run> anchored;
+    for (auto& frame : frames_.anchor()) anchored.push_back(Run{state().chr, {}, std::move(frame)});
+    std::vector<Run>& runs = story().paragraph().runs;
+    runs.insert(runs.begin(), std::make_move_iterator(anchored.begin()),
+                std::make_move_iterator(anchored.end()));
   }
   story().endParagraph(paragraphLevel());
   if (framed && !doc_.body.empty()) {
     frames_.add(std::move(doc_.body.back()));
     doc_.body.pop_back();
   }
+}
+
+// Frames at the end of the body, with no paragraph after them to anchor them, go with the
+// last paragraph; after a table, with an empty one.
+void RtfReader::anchorLastFrames() {
+  std::vector<std::shared_ptr<const InlinePicture>> frames = frames_.anchor();
+  if (frames.empty()) return;
+  if (doc_.body.empty() || !doc_.body.back().paragraph) {
+    Block block;
+    block.paragraph = std::make_unique<Paragraph>();
+    doc_.body.push_back(std::move(block));
+  }
+  Paragraph& last = *doc_.body.back().paragraph;
+  std::vector<Run> anchored;
+  for (auto& frame : frames) anchored.push_back(Run{last.markFormat, {}, std::move(frame)});
+  last.runs.insert(last.runs.begin(), std::make_move_iterator(anchored.begin()),
+                   std::make_move_iterator(anchored.end()));
 }
 
 Document readRtf(std::string_view rtf) {
