@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -319,7 +320,8 @@ TEST(FootnotesTest, AStarredNoteIsANote) {
 }
 
 // A footnote stands at the foot of its mark's page under a short rule, numbered as the
-// mark; an endnote follows the text, in its own numbering (i, ii by default).
+// mark; an endnote follows the text under a rule of its own, in its own numbering (i, ii by
+// default).
 TEST(FootnotesTest, AtThePageFootAndAfterTheText) {
   test::Laid laid;
   test::layOut(test::document("Body" + footnote("Foot text") + " and more" + footnote("End text", true) +
@@ -333,11 +335,17 @@ TEST(FootnotesTest, AtThePageFootAndAfterTheText) {
   EXPECT_EQ(lines[2].text, "i End text");  // after the body's last paragraph
   EXPECT_EQ(lines[3].text, "1 Foot text");
   EXPECT_GT(lines[3].y, kPaper - kMargin - 400);  // at the foot of the body
-  const std::vector<RuleItem>& rules = laid.pages[0].content.rules;
-  ASSERT_EQ(rules.size(), 1u);
-  EXPECT_FLOAT_EQ(rules[0].x1, kMargin);
-  EXPECT_FLOAT_EQ(rules[0].x2, kMargin + 2000);  // a quarter of the column
-  EXPECT_LT(rules[0].y1, lines[3].y - 200);
+  std::vector<RuleItem> rules = laid.pages[0].content.rules;
+  ASSERT_EQ(rules.size(), 2u);
+  std::sort(rules.begin(), rules.end(), [](const RuleItem& a, const RuleItem& b) { return a.y1 < b.y1; });
+  for (const RuleItem& rule : rules) {
+    EXPECT_FLOAT_EQ(rule.x1, kMargin);
+    EXPECT_FLOAT_EQ(rule.x2, kMargin + 2000);  // a quarter of the column
+  }
+  EXPECT_GT(rules[0].y1, lines[1].y);
+  EXPECT_LT(rules[0].y1, lines[2].y - 200);
+  EXPECT_GT(lines[2].y - lines[1].y, 240 + 200);  // the rule's room between them
+  EXPECT_LT(rules[1].y1, lines[3].y - 200);
 }
 
 // A line whose footnote does not fit below it on the page goes to the next page with it;

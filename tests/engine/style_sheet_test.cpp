@@ -115,6 +115,18 @@ TEST(StyleSheetTest, AParagraphTakesItsStylesAlignmentLineSpacingTabsAndWhatTheS
   }
 }
 
+// A style based on Normal that writes no line spacing is single spaced, whatever Normal's
+// (fixtures/styles/normal-line-spacing.rtf); one based on another style takes that one's.
+TEST(StyleSheetTest, NormalsLineSpacingIsNotInherited) {
+  const Document doc = readRtf(
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Times;}}{\\stylesheet{\\sl480\\slmult1 Normal;}"
+      "{\\s4\\fs20\\sbasedon0 footnote text;}{\\s5\\sl360\\slmult1\\sbasedon0 base;}{\\s6\\sbasedon5 child;}}"
+      "\\pard\\plain\\s4 a\\par\\pard\\plain b\\par\\pard\\plain\\s6 c\\par}");
+  EXPECT_EQ(doc.body.at(0).paragraph->format.lineSpacing, 0);
+  EXPECT_EQ(doc.body.at(1).paragraph->format.lineSpacing, 480);
+  EXPECT_EQ(doc.body.at(2).paragraph->format.lineSpacing, 360);
+}
+
 TEST(StyleSheetTest, CharacterAndTableStylesAddOnlyWhatTheySet) {
   const Document doc = read(
       "\\pard\\plain \\s1\\fs30\\b a{\\cs15 link}\\par"

@@ -354,6 +354,7 @@ struct Document {
   FieldKind pageFields = FieldKind::None;  // the most demanding page-number field in the document
   std::vector<std::string> links;          // targets of hyperlinks
   std::deque<Footnote> footnotes;          // in the order of their marks
+  std::size_t endnotesAt = SIZE_MAX;       // the body's first block of endnote text, if any
   NumberFormat footnoteFormat = NumberFormat::Decimal;
   NumberFormat endnoteFormat = NumberFormat::LowerRoman;
 

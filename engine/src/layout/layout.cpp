@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "layout/block_layout.h"
+#include "layout/footnotes.h"
 #include "layout/layout_context.h"
 #include "layout/page_borders.h"
 #include "layout/page_stories.h"
@@ -197,6 +198,13 @@ class DocumentLayout {
     }
     if (block_ < blockEnd_) {
       if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), *shown_));
+      if (block_ == doc_.endnotesAt) {  // the endnotes' separator, kept with their first line
+        FlowItem separator;
+        separator.box.height = kFootnoteSeparator;
+        drawFootnoteSeparator(separator.box.content, 0, paginator_->columnWidth());
+        separator.keepWithNext = true;
+        flow_.add(std::move(separator));
+      }
       layoutBlock(doc_.body, block_, paginator_->columnWidth(), 0, context_, flow_);
       ++block_;
       return true;

@@ -35,6 +35,7 @@ void finishNotes(Document& doc, const NoteStarts& starts) {
     std::move(note.blocks.begin(), note.blocks.end(), std::back_inserter(endnotes));
     note.blocks.clear();
   }
+  if (!endnotes.empty()) doc.endnotesAt = doc.body.size();
   std::move(endnotes.begin(), endnotes.end(), std::back_inserter(doc.body));
 }
 

@@ -108,6 +108,15 @@ void StyleSheet::resolveOne(std::size_t index, int depth, const CharFormat& defa
       resolveOne(it->second, depth + 1, defaultChar, apply);
       if (state_[it->second] == 2) r = resolved_[it->second];
     }
+    // Normal's line spacing stays Normal's: a style on it that writes none is single spaced, as
+    // the writer means by leaving \sl out ("footnote text" and "header" under a 1.08 Normal).
+    if (style.kind == StyleKind::Paragraph && style.basedOn == 0) {
+      const ParaFormat bare, contrast = contrastingPara();
+      r.paraA.lineSpacing = bare.lineSpacing;
+      r.paraA.lineMultiple = bare.lineMultiple;
+      r.paraB.lineSpacing = contrast.lineSpacing;
+      r.paraB.lineMultiple = contrast.lineMultiple;
+    }
   }
   apply(style.words, r.chrA, r.paraA);
   apply(style.words, r.chrB, r.paraB);
