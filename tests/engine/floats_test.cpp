@@ -366,6 +366,38 @@ TEST(FootnotesTest, ALineMovesOnWithItsNote) {
   EXPECT_EQ(lines.back().text, "2 Short");
 }
 
+// A note longer than the page holds: as much as the page has room for under its mark's line,
+// the rest continued at the foot of the next page under a rule across the column, every
+// line of it drawn once and none over the body's text.
+TEST(FootnotesTest, ANoteTooLongForThePageIsContinued) {
+  test::Laid alone, laid;
+  test::layOut(test::document("\\pard\\plain\\f0\\fs20 " + words(900) + "\\par "), alone);
+  int noteLines = 0;
+  for (std::size_t page = 0; page < alone.pages.size(); ++page)
+    noteLines += static_cast<int>(test::drawnLines(alone, static_cast<int>(page)).size());
+  ASSERT_GT(noteLines, 40);  // more than a page of the test's 8000 twips holds
+
+  std::string body = "Marked" + footnote(words(900)) + "\\par ";
+  for (int i = 0; i < 60; ++i) body += "Line " + std::to_string(i) + "\\par ";
+  test::layOut(test::document(body), laid);
+  ASSERT_GE(laid.pages.size(), 2u);
+  EXPECT_TRUE(test::pageHas(laid, 0, "Marked1"));
+  int drawnNoteLines = 0;
+  for (std::size_t page = 0; page < laid.pages.size(); ++page) {
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, static_cast<int>(page));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].text.rfind("word", 0) == 0 || lines[i].text.rfind("1 word", 0) == 0) ++drawnNoteLines;
+      EXPECT_LT(lines[i].y, kPaper - kMargin + 1) << "page " << page;
+      if (i > 0) EXPECT_GT(lines[i].y - lines[i - 1].y, 150) << "page " << page << " line " << i;
+    }
+  }
+  EXPECT_EQ(drawnNoteLines, noteLines);
+  bool acrossTheColumn = false;  // the continued note's rule, on the second page
+  for (const RuleItem& rule : laid.pages[1].content.rules)
+    acrossTheColumn = acrossTheColumn || (rule.x1 == kMargin && rule.x2 == kPaper - kMargin);
+  EXPECT_TRUE(acrossTheColumn);
+}
+
 // A footnote whose mark stands in a table cell goes to the foot of the row's page too.
 TEST(FootnotesTest, FromATableCell) {
   test::Laid laid;

@@ -49,7 +49,7 @@ CellDef cellDefAt(const RowDef& def, std::size_t i) {
 }
 
 // The boxes of a cell's flow; the footnotes their lines call for go to `notes`.
-std::vector<Box> toBoxes(Flow& flow, std::vector<std::shared_ptr<const Box>>& notes) {
+std::vector<Box> toBoxes(Flow& flow, std::vector<std::shared_ptr<const NoteLines>>& notes) {
   std::vector<Box> boxes;
   boxes.reserve(flow.items.size());
   for (FlowItem& item : flow.items) {
@@ -244,11 +244,11 @@ std::shared_ptr<const Box> headingOf(std::vector<RowLayout>& rows, const Table& 
 }
 
 // A row's footnotes, one under the other.
-std::shared_ptr<const Box> joinNotes(const std::vector<std::shared_ptr<const Box>>& notes) {
-  auto joined = std::make_shared<Box>();
-  for (const auto& box : notes) {
-    joined->content.append(box->content, 0, static_cast<float>(joined->height));
-    joined->height += box->height;
+std::shared_ptr<const NoteLines> joinNotes(const std::vector<std::shared_ptr<const NoteLines>>& notes) {
+  auto joined = std::make_shared<NoteLines>();
+  for (const auto& each : notes) {
+    joined->lines.insert(joined->lines.end(), each->lines.begin(), each->lines.end());
+    joined->height += each->height;
   }
   return joined;
 }

@@ -20,6 +20,13 @@ struct Box {
   Fragment content;
 };
 
+// Footnote text laid out for the foot of a page, line by line: a page that has no room for
+// all of it continues it on the next.
+struct NoteLines {
+  std::vector<Box> lines;
+  int height = 0;
+};
+
 // One cell of a laid-out row. Boxes before `first` have gone onto earlier pages.
 struct CellLayout {
   float left = 0, right = 0;  // cell edges
@@ -52,7 +59,7 @@ struct RowLayout {
   bool keep = false;
   bool exact = false;         // exactly minHeight tall, borders included, whatever the cells hold
   bool keepWithNext = false;  // part of a vertical merge or of the heading rows
-  std::vector<std::shared_ptr<const Box>> notes{};  // the footnotes its cells' marks call for
+  std::vector<std::shared_ptr<const NoteLines>> notes{};  // the footnotes its cells' marks call for
 
   int height() const;
   // The row's drawing: the content of its boxes from `first` on, moved out rather than
@@ -70,7 +77,7 @@ struct FlowItem {
   std::unique_ptr<RowLayout> row;  // set for a splittable top-level table row
   // The heading rows of the row's table, drawn again above it when it opens a page.
   std::shared_ptr<const Box> heading;
-  std::shared_ptr<const Box> notes;  // the footnotes its marks call for, at the page's foot
+  std::shared_ptr<const NoteLines> notes;  // the footnotes its marks call for, at the page's foot
   bool keepWithNext = false;
   bool breakBefore = false;
   bool columnBreak = false;  // the break before goes to the next column, not the next page

@@ -11,7 +11,8 @@ std::string noteNumber(int note, const Document& doc) {
   return formatNumber(footnote.number, footnote.endnote ? doc.endnoteFormat : doc.footnoteFormat);
 }
 
-std::shared_ptr<const Box> layoutFootnotes(const std::vector<int>& notes, int width, LayoutContext& context) {
+std::shared_ptr<const NoteLines> layoutFootnotes(const std::vector<int>& notes, int width,
+                                                 LayoutContext& context) {
   const Document& doc = context.doc();
   Flow flow;
   for (const int note : notes) {
@@ -20,20 +21,20 @@ std::shared_ptr<const Box> layoutFootnotes(const std::vector<int>& notes, int wi
     if (!footnote.endnote) layoutBlocks(footnote.blocks, width, 1, context, flow);
   }
   if (flow.items.empty()) return nullptr;
-  auto box = std::make_shared<Box>();
+  auto lines = std::make_shared<NoteLines>();
   for (FlowItem& item : flow.items) {
     const int h = item.height();
-    box->content.append(item.row ? item.row->takeDrawing() : std::move(item.box.content), 0,
-                        static_cast<float>(box->height));
-    box->height += h;
+    lines->lines.push_back(Box{h, item.row ? item.row->takeDrawing() : std::move(item.box.content)});
+    lines->height += h;
   }
-  return box;
+  return lines;
 }
 
-// A short rule, as word processors draw it by default: a quarter of the column.
-void drawFootnoteSeparator(Fragment& out, float y, int width) {
+// As word processors draw them by default: a quarter of the column, the whole column above
+// a continued note.
+void drawFootnoteSeparator(Fragment& out, float y, int width, bool continued) {
   const float middle = y + static_cast<float>(kFootnoteSeparator) / 2;
-  out.rules.push_back(RuleItem{0, middle, static_cast<float>(width) / 4, middle, 10});
+  out.rules.push_back(RuleItem{0, middle, static_cast<float>(width) / (continued ? 1 : 4), middle, 10});
 }
 
 }  // namespace quillo::engine

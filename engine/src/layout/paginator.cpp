@@ -121,9 +121,28 @@ void Paginator::finish(std::deque<FlowItem>& items) { placeItems(items, true); }
 
 int Paginator::notesRoom() const { return notesHeight_ > 0 ? notesHeight_ + kFootnoteSeparator : 0; }
 
-void Paginator::addNotes(const Box& notes) {
-  notes_.append(notes.content, 0, static_cast<float>(notesHeight_));
-  notesHeight_ += notes.height;
+void Paginator::addNotes(const NoteLines& notes) {
+  for (const Box& line : notes.lines) {
+    const bool fits = carried_.empty() && (notesHeight_ == 0 || y_ + notesRoom() + line.height <= height_);
+    if (fits) {
+      addNoteLine(line.content, line.height);
+    } else {
+      carried_.push_back(line);
+    }
+  }
+}
+
+void Paginator::addNoteLine(Fragment content, int height) {
+  notes_.append(std::move(content), 0, static_cast<float>(notesHeight_));
+  notesHeight_ += height;
+}
+
+void Paginator::carryNotes() {
+  continuedNotes_ = !carried_.empty();
+  while (!carried_.empty() && (notesHeight_ == 0 || notesRoom() + carried_.front().height <= height_)) {
+    addNoteLine(std::move(carried_.front().content), carried_.front().height);
+    carried_.pop_front();
+  }
 }
 
 // The footnotes at the foot of the page's body, under the separator.
@@ -131,7 +150,8 @@ void Paginator::putNotes() {
   if (notesHeight_ == 0) return;
   const int top = std::max(0, height_ - notesHeight_);
   const ColumnSlot& last = columns_.back();
-  drawFootnoteSeparator(pages_.back(), static_cast<float>(top - kFootnoteSeparator), last.x + last.width);
+  drawFootnoteSeparator(pages_.back(), static_cast<float>(top - kFootnoteSeparator), last.x + last.width,
+                        continuedNotes_);
   pages_.back().append(std::move(notes_), 0, static_cast<float>(top));
   notes_ = Fragment{};
   notesHeight_ = 0;
@@ -139,6 +159,10 @@ void Paginator::putNotes() {
 
 std::vector<Fragment> Paginator::take() {
   putNotes();
+  while (!carried_.empty()) {  // notes longer than the pages their text fills
+    newPage();
+    putNotes();
+  }
   closeRegion(false);
   trimPage();
   return std::move(pages_);
@@ -156,11 +180,14 @@ void Paginator::placeItems(std::deque<FlowItem>& items, bool complete) {
       newPage();
     }
     // A chain that fits on an empty page but not in the rest of this one moves on.
-    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && !pageEmpty_) advance();
-    if (item.notes && !item.row) {
-      // A line goes where its footnotes fit with it, or moves on with them.
-      const int extra = item.notes->height + (notesHeight_ == 0 ? kFootnoteSeparator : 0);
-      if (item.box.height + extra > remaining() && !pageEmpty_) advance();
+    if (opensChain && chain == Chain::Closed && chainHeight_ > remaining() && mayMoveOn()) advance();
+    if (item.notes && !item.row && !item.notes->lines.empty()) {
+      // A line goes where its footnotes fit with it, or at least their first line (the rest
+      // continued on the next page), or moves on with them.
+      const int separator = notesHeight_ == 0 ? kFootnoteSeparator : 0;
+      const int all = item.notes->height + separator, first = item.notes->lines.front().height + separator;
+      if (item.box.height + all > remaining() && item.box.height + first > remaining() && mayMoveOn())
+        advance();
     }
     if (item.row) {
       placeRow(*item.row, item.heading.get());
@@ -208,6 +235,7 @@ void Paginator::newPage() {
   pageEmpty_ = true;
   headingPlaced_ = false;
   pageUsed_ = false;
+  carryNotes();
 }
 
 void Paginator::put(Fragment&& content, int h) {
@@ -223,7 +251,7 @@ void Paginator::put(Fragment&& content, int h) {
 }
 
 void Paginator::placeBox(Box& box) {
-  if (box.height > remaining() && !pageEmpty_) advance();
+  if (box.height > remaining() && mayMoveOn()) advance();
   put(std::move(box.content), box.height);
 }
 
@@ -244,13 +272,13 @@ void Paginator::placeRow(RowLayout& row, const Box* heading) {
     if (h <= available) break;
     const bool fitsOnEmptyPage = h <= height_;
     if (row.keep && fitsOnEmptyPage) {
-      if (pageEmpty_) break;
+      if (!mayMoveOn()) break;
       advance();
       continue;
     }
     RowLayout head;
-    if (!row.takeTop(available, head, pageEmpty_)) {
-      if (pageEmpty_) break;  // nothing to move (an empty row taller than a page)
+    if (!row.takeTop(available, head, !mayMoveOn())) {
+      if (!mayMoveOn()) break;  // nothing to move (an empty row taller than a page)
       advance();
       continue;
     }

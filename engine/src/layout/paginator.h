@@ -64,7 +64,15 @@ class Paginator {
   int remaining() const { return height_ - y_ - notesRoom(); }
   // The page's footnotes and the separator above them take room from the foot of the body.
   int notesRoom() const;
-  void addNotes(const Box& notes);
+  // A line's footnotes: as far as the page has room, the rest (and all notes after them)
+  // continued on the next page.
+  void addNotes(const NoteLines& notes);
+  void addNoteLine(Fragment content, int height);
+  // The new page's share of the notes continued from the page before: as many lines as fit.
+  void carryNotes();
+  // Whether an item that does not fit goes on: not on an empty page, where it would not
+  // fit either, unless continued notes fill it.
+  bool mayMoveOn() const { return !pageEmpty_ || continuedNotes_; }
   void putNotes();
   void trimPage();
   void newPage();
@@ -107,6 +115,8 @@ class Paginator {
   std::vector<Fragment> pages_;
   Fragment notes_;  // the current page's footnotes, from their top
   int notesHeight_ = 0;
+  std::deque<Box> carried_;      // note lines the page had no room for, for the next
+  bool continuedNotes_ = false;  // the page's notes begin with lines of the page before's
 };
 
 }  // namespace quillo::engine

@@ -670,8 +670,8 @@ Box buildBox(const std::vector<Placed>& placed, const GlyphStream& glyphs, const
 }
 
 // The footnotes whose marks a line holds.
-std::shared_ptr<const Box> notesOf(const std::vector<Placed>& placed, const GlyphStream& glyphs, int width,
-                                   LayoutContext& context) {
+std::shared_ptr<const NoteLines> notesOf(const std::vector<Placed>& placed, const GlyphStream& glyphs,
+                                         int width, LayoutContext& context) {
   std::vector<int> notes;
   for (const Placed& p : placed) {
     const CharFormat& format = *glyphs[p.glyph].format;
