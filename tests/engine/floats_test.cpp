@@ -192,6 +192,44 @@ TEST(FloatsTest, BodyLinesWrapAroundAHeadersObject) {
   }
 }
 
+// A group (\shpgrp) draws its shapes, each moved and scaled from the group's units into the
+// group's box, and text wraps around the group as one object.
+TEST(FloatsTest, AGroupDrawsItsShapesInItsBox) {
+  const std::string child =
+      "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 0}}{\\sp{\\sn relTop}{\\sv 0}}"
+      "{\\sp{\\sn relRight}{\\sv 1000}}{\\sp{\\sn relBottom}{\\sv 1000}}{\\sp{\\sn shapeType}{\\sv 1}}"
+      "{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fLine}{\\sv 0}}}}"
+      "{\\shp{\\*\\shpinst{\\sp{\\sn relLeft}{\\sv 1250}}{\\sp{\\sn relTop}{\\sv 0}}"
+      "{\\sp{\\sn relRight}{\\sv 2500}}{\\sp{\\sn relBottom}{\\sv 1000}}{\\sp{\\sn shapeType}{\\sv 202}}"
+      "{\\shptxt \\pard Grouped\\par}}}";
+  // 5000 x 2000 twips at 3000 across the column; its units 2500 x 1000, so twice as large.
+  const std::string group =
+      "{\\shpgrp{\\*\\shpinst\\shpleft3000\\shptop0\\shpright8000\\shpbottom2000\\shpbxcolumn"
+      "\\shpbypara\\shpwr2{\\sp{\\sn groupLeft}{\\sv 0}}{\\sp{\\sn groupTop}{\\sv 0}}"
+      "{\\sp{\\sn groupRight}{\\sv 2500}}{\\sp{\\sn groupBottom}{\\sv 1000}}" +
+      child + "}{\\shprslt Fallback}}";
+  test::Laid laid;
+  test::layOut(test::document(group + words(200) + "\\par "), laid);
+  const Fragment& page = laid.pages.at(0).content;
+  ASSERT_GE(page.fills.size(), 2u);  // the rectangle's and the text box's
+  EXPECT_FLOAT_EQ(page.fills[0].x, kMargin + 3000);
+  EXPECT_FLOAT_EQ(page.fills[0].width, 2000);
+  EXPECT_FLOAT_EQ(page.fills[0].height, 2000);
+  EXPECT_FLOAT_EQ(page.fills[1].x, kMargin + 3000 + 2500);
+  EXPECT_FLOAT_EQ(page.fills[1].width, 2500);
+  EXPECT_FALSE(test::pageHas(laid, 0, "Fallback"));
+  bool grouped = false;
+  for (const test::DrawnLine& line : test::drawnLines(laid, 0)) {
+    if (line.text == "Grouped") {
+      grouped = true;
+      EXPECT_GT(line.left, kMargin + 5500);
+    } else if (line.y < page.fills[0].y + 2000) {
+      EXPECT_LE(line.right, kMargin + 3000 + 0.5f) << line.text;  // beside the group
+    }
+  }
+  EXPECT_TRUE(grouped);
+}
+
 // A filled rectangle over large text, the text not wrapping: in front of the text it hides
 // it, behind the text (\shpfblwtxt1) it does not; on the screen and in the PDF alike.
 TEST(FloatsTest, AnObjectInFrontOfTheTextHidesIt) {

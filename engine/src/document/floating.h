@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/color.h"
@@ -10,6 +11,7 @@
 namespace quillo::engine {
 
 struct Block;
+struct InlinePicture;
 
 // \shpwr: no text beside the object (TopBottom), text on its sides (Square; Tight and
 // Through are laid out as Square around its box), or text as if it were absent (None).
@@ -23,7 +25,8 @@ enum class AnchorV : uint8_t { Margin, Page, Paragraph, Line };
 enum class AlignH : uint8_t { None, Left, Center, Right, Inside, Outside };
 enum class AlignV : uint8_t { None, Top, Center, Bottom, Inside, Outside };
 
-enum class ShapeKind : uint8_t { Picture, TextBox, Rectangle, Line, Other };
+// A group (\shpgrp) draws its children, each in its place inside the group's box.
+enum class ShapeKind : uint8_t { Picture, TextBox, Rectangle, Line, Group, Other };
 
 struct FloatShape {
   ShapeKind kind = ShapeKind::Picture;
@@ -47,6 +50,8 @@ struct FloatShape {
   // A text box's margins inside its line and its text.
   int insetLeft = 144, insetTop = 72, insetRight = 144, insetBottom = 72;
   std::vector<Block> text;
+  // A group's shapes, their left and top from the group's box, in the order drawn.
+  std::vector<std::shared_ptr<const InlinePicture>> children;
 };
 
 }  // namespace quillo::engine

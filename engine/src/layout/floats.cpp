@@ -145,6 +145,14 @@ int fittedWidth(const FloatShape& s, int width, LayoutContext& context) {
 void drawObject(const InlinePicture& object, float x, float y, int width, int height, LayoutContext& context,
                 Fragment& out) {
   const FloatShape& s = *object.floating;
+  if (s.kind == ShapeKind::Group) {
+    for (const std::shared_ptr<const InlinePicture>& child : s.children) {
+      const FloatShape& c = *child->floating;
+      drawObject(*child, x + static_cast<float>(c.left), y + static_cast<float>(c.top), c.width, c.height,
+                 context, out);
+    }
+    return;
+  }
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
   if (s.kind == ShapeKind::Line) {
     if (s.line) {

@@ -47,6 +47,7 @@ enum class Destination {
   Picture,
   Object,
   ShapeInstance,
+  ShapeChild,  // a shape of a group, outside its instructions
   ShapeName,
   ShapeValue,
   FieldInstruction,
@@ -188,6 +189,8 @@ class RtfReader {
 
   // A shape: placed in the text where it is anchored, apart from the lines.
   void endShape(const GroupState& closing);
+  // A group's shape is read: it joins the group.
+  void endGroupShape();
 
   // Words of a shape's instructions: its box, its properties' names and values, its text.
   void shapeWord(const Token& token);
@@ -327,6 +330,7 @@ class RtfReader {
   PictureReader picture_;
   bool pictureInShape_ = false;
   ShapeReader shapes_;
+  std::vector<ShapeReader> groupShapes_;  // the groups whose shape shapes_ reads, innermost last
   FrameReader frames_;
   NoteStarts noteStarts_;
   std::size_t sharedDepth_ = 0;

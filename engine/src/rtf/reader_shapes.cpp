@@ -1,6 +1,11 @@
 #include "rtf/reader.h"
 
 namespace quillo::engine {
+namespace {
+
+constexpr std::size_t kMaxShapeGroups = 16;  // shape groups in groups, as far as they are read
+
+}  // namespace
 
 void RtfReader::beginPicture(bool inShape) {
   if (state().destination != Destination::Text && !inShape) {
@@ -30,7 +35,17 @@ void RtfReader::placePicture(std::size_t story, std::shared_ptr<const InlinePict
 }
 
 void RtfReader::endShape(const GroupState& closing) {
+  if (state().destination == Destination::ShapeChild) return;  // a group's shape ends with its group
   if (auto object = shapes_.finish()) placePicture(closing.story, std::move(object));
+}
+
+void RtfReader::endGroupShape() {
+  if (groupShapes_.empty()) return;
+  std::shared_ptr<FloatShape> shape = shapes_.shape();
+  auto child = shapes_.finish();
+  shapes_ = std::move(groupShapes_.back());
+  groupShapes_.pop_back();
+  shapes_.addChild(std::move(child), std::move(shape));
 }
 
 void RtfReader::shapeWord(const Token& token) {
@@ -43,6 +58,19 @@ void RtfReader::shapeWord(const Token& token) {
     shapes_.beginValue();
   } else if (w == "pict" && state().destination == Destination::ShapeValue && shapes_.readsPicture()) {
     beginPicture(true);
+  } else if ((w == "shp" || w == "shpgrp") && state().destination == Destination::ShapeInstance &&
+             shapes_.isGroup()) {
+    if (groupShapes_.size() >= kMaxShapeGroups) {
+      state().destination = Destination::Skip;
+      return;
+    }
+    groupShapes_.push_back(std::move(shapes_));
+    if (w == "shp") {
+      shapes_.begin();
+    } else {
+      shapes_.beginGroup();
+    }
+    state().destination = Destination::ShapeChild;
   } else if (w == "shptxt" && state().destination == Destination::ShapeInstance) {
     builders_.push_back(std::make_unique<StoryBuilder>(shapes_.text()));
     state().story = builders_.size() - 1;

@@ -118,6 +118,8 @@ void RtfReader::closeGroup() {
     endPicture(closing);
   if (closing.destination == Destination::ShapeInstance && state().destination != Destination::ShapeInstance)
     endShape(closing);
+  if (closing.destination == Destination::ShapeChild && state().destination != Destination::ShapeChild)
+    endGroupShape();
   if (closing.destination == Destination::PageFieldResult &&
       state().destination != Destination::PageFieldResult && !fieldShown_) {
     fieldShown_ = true;  // an empty result still shows the number, in the result's format
@@ -254,7 +256,8 @@ void RtfReader::controlWord(const Token& token, bool starred) {
   }
   if (starred) {
     if (w == "shppict") return;  // the picture itself: read, while \nonshppict is skipped
-    if (w == "shpinst" && state().destination == Destination::Text) {
+    if (w == "shpinst" &&
+        (state().destination == Destination::Text || state().destination == Destination::ShapeChild)) {
       state().destination = Destination::ShapeInstance;
       return;
     }
@@ -269,7 +272,9 @@ void RtfReader::controlWord(const Token& token, bool starred) {
     state().destination = starredDestination(w);
     return;
   }
-  if (state().destination == Destination::Skip || state().destination == Destination::StyleSheet) return;
+  if (state().destination == Destination::Skip || state().destination == Destination::StyleSheet ||
+      state().destination == Destination::ShapeChild)
+    return;
   if (listWord(token)) return;
   if (state().destination == Destination::FontTable) {
     fontTableWord(token);
@@ -378,11 +383,13 @@ bool RtfReader::destinationWord(std::string_view w) {
     state().destination = state().destination == Destination::Text ? Destination::Object : Destination::Skip;
   } else if (w == "footnote") {
     enterNote();
-  } else if (w == "shp") {
+  } else if (w == "shp" || w == "shpgrp") {
     if (shapes_.open()) {
       state().destination = Destination::Skip;  // a shape in another one's text
-    } else {
+    } else if (w == "shp") {
       shapes_.begin();
+    } else {
+      shapes_.beginGroup();
     }
   } else if (w == "shprslt") {
     // The shape drawn as the program that wrote it could; read only where ours shows nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace quillo::engine {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 constexpr int kMaxLength = 1'000'000;  // twips, as the reader bounds every length
 constexpr std::size_t kMaxValue = 64;  // bytes of a property value kept (numbers)
 constexpr int kEmuPerTwip = 635;       // shape lengths are English metric units
+constexpr std::size_t kMaxChildren = 1000;
 
 int clampLength(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, -kMaxLength, kMaxLength));
@@ -42,6 +44,16 @@ void ShapeReader::begin() {
   *this = ShapeReader();
   shape_ = std::make_shared<FloatShape>();
   open_ = true;
+}
+
+void ShapeReader::beginGroup() {
+  begin();
+  group_ = true;
+}
+
+void ShapeReader::addChild(std::shared_ptr<const InlinePicture> child, std::shared_ptr<FloatShape> shape) {
+  if (group_ && child && child->floating == shape && children_.size() < kMaxChildren)
+    children_.emplace_back(std::move(child), std::move(shape));
 }
 
 bool ShapeReader::word(std::string_view w, int32_t param) {
@@ -156,6 +168,17 @@ void ShapeReader::commitProperty() {
     s.behind = v != 0;
   } else if (n == "fPseudoInline") {
     inline_ = v != 0;
+  } else if (n == "groupLeft" || n == "groupTop" || n == "groupRight" || n == "groupBottom") {
+    const int g = clampLength(v);
+    (n == "groupLeft"    ? groupLeft_
+     : n == "groupTop"   ? groupTop_
+     : n == "groupRight" ? groupRight_
+                         : groupBottom_) = g;
+    groupUnits_ = true;
+  } else if (n == "relLeft" || n == "relTop" || n == "relRight" || n == "relBottom") {
+    const int r = clampLength(v);
+    (n == "relLeft" ? relLeft_ : n == "relTop" ? relTop_ : n == "relRight" ? relRight_ : relBottom_) = r;
+    relGiven_ = true;
   }
 }
 
@@ -163,14 +186,66 @@ std::shared_ptr<const InlinePicture> ShapeReader::finish() {
   open_ = false;
   if (!shape_ || placed_) return nullptr;
   commitProperty();
+  if (group_) return finishGroup();
   FloatShape& s = *shape_;
+  if (relGiven_) {  // a group's shape: its box in the group's units
+    s.left = relLeft_;
+    s.top = relTop_;
+    right_ = relRight_;
+    bottom_ = relBottom_;
+  }
   s.kind = kindOf(type_);
   if (s.kind == ShapeKind::Other || (s.kind == ShapeKind::Picture && !picture_)) return nullptr;
   placed_ = true;
   s.width = std::max(0, right_ - s.left);
   s.height = std::max(0, bottom_ - s.top);
   if (s.kind == ShapeKind::Picture && !lineGiven_) s.line = false;  // a picture has no frame unless asked
-  // posrelh and posrelv stand in for the \shpbx and \shpby words where these say so.
+  resolveAnchors();
+  auto picture = picture_ ? std::make_shared<InlinePicture>(*picture_) : std::make_shared<InlinePicture>();
+  if (s.kind != ShapeKind::Picture || (s.width > 0 && s.height > 0)) {
+    picture->width = s.width;
+    picture->height = s.height;
+  } else {  // a picture without a box of its own keeps its size
+    s.width = picture->width;
+    s.height = picture->height;
+  }
+  if (!inline_ || s.kind != ShapeKind::Picture) picture->floating = shape_;
+  return picture;
+}
+
+// The group's shapes moved and scaled from its units into its box; null for a group that
+// draws none of them.
+std::shared_ptr<const InlinePicture> ShapeReader::finishGroup() {
+  FloatShape& s = *shape_;
+  s.kind = ShapeKind::Group;
+  s.width = std::max(0, right_ - s.left);
+  s.height = std::max(0, bottom_ - s.top);
+  if (children_.empty() || s.width <= 0 || s.height <= 0) return nullptr;
+  placed_ = true;
+  resolveAnchors();
+  const bool units = groupUnits_ && groupRight_ > groupLeft_ && groupBottom_ > groupTop_;
+  const double across = units ? static_cast<double>(s.width) / (groupRight_ - groupLeft_) : 1.0;
+  const double down = units ? static_cast<double>(s.height) / (groupBottom_ - groupTop_) : 1.0;
+  const int originX = units ? groupLeft_ : 0, originY = units ? groupTop_ : 0;
+  for (auto& [child, shape] : children_) {
+    shape->left = clampLength(std::llround((shape->left - originX) * across));
+    shape->top = clampLength(std::llround((shape->top - originY) * down));
+    shape->width = clampLength(std::llround(shape->width * across));
+    shape->height = clampLength(std::llround(shape->height * down));
+    auto placed = std::make_shared<InlinePicture>(*child);
+    placed->width = shape->width;
+    placed->height = shape->height;
+    s.children.push_back(std::move(placed));
+  }
+  auto group = std::make_shared<InlinePicture>();
+  group->width = s.width;
+  group->height = s.height;
+  group->floating = shape_;
+  return group;
+}
+
+void ShapeReader::resolveAnchors() {
+  FloatShape& s = *shape_;
   if (ignoreX_ && posRelH_ >= 0) {
     static constexpr AnchorH kH[] = {AnchorH::Margin, AnchorH::Page, AnchorH::Column, AnchorH::Character};
     s.anchorH = posRelH_ < 4 ? kH[posRelH_] : AnchorH::Margin;  // the margins themselves: the margin
@@ -183,16 +258,6 @@ std::shared_ptr<const InlinePicture> ShapeReader::finish() {
   } else if (ignoreY_) {
     s.anchorV = AnchorV::Paragraph;
   }
-  auto picture = picture_ ? std::make_shared<InlinePicture>(*picture_) : std::make_shared<InlinePicture>();
-  if (s.kind != ShapeKind::Picture || (s.width > 0 && s.height > 0)) {
-    picture->width = s.width;
-    picture->height = s.height;
-  } else {  // a picture without a box of its own keeps its size
-    s.width = picture->width;
-    s.height = picture->height;
-  }
-  if (!inline_ || s.kind != ShapeKind::Picture) picture->floating = shape_;
-  return picture;
 }
 
 }  // namespace quillo::engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -19,6 +20,13 @@ namespace quillo::engine {
 class ShapeReader {
  public:
   void begin();
+  // begin() for a group (\shpgrp), whose instructions hold its shapes.
+  void beginGroup();
+  bool isGroup() const { return group_; }
+  // A shape of the group as its reader finished it (its box in the group's units), and
+  // that reader's shape, moved into the group's box when the group ends.
+  void addChild(std::shared_ptr<const InlinePicture> child, std::shared_ptr<FloatShape> shape);
+  std::shared_ptr<FloatShape> shape() const { return shape_; }
   // A shape inside another one's text is not read: true while one is open.
   bool open() const { return open_; }
   // Takes a word of the instructions; false for one it does not know.
@@ -38,6 +46,9 @@ class ShapeReader {
 
  private:
   void commitProperty();
+  // posrelh and posrelv in place of the \shpbx and \shpby words where these say so.
+  void resolveAnchors();
+  std::shared_ptr<const InlinePicture> finishGroup();
 
   std::shared_ptr<FloatShape> shape_;
   std::shared_ptr<const InlinePicture> picture_;
@@ -51,6 +62,13 @@ class ShapeReader {
   int type_ = 75;
   bool lineGiven_ = false;
   bool inline_ = false;
+  bool group_ = false;
+  std::vector<std::pair<std::shared_ptr<const InlinePicture>, std::shared_ptr<FloatShape>>> children_;
+  // The group's own units (groupLeft ...), and a child's box in them (relLeft ...).
+  int groupLeft_ = 0, groupTop_ = 0, groupRight_ = 0, groupBottom_ = 0;
+  bool groupUnits_ = false;
+  int relLeft_ = 0, relTop_ = 0, relRight_ = 0, relBottom_ = 0;
+  bool relGiven_ = false;
 };
 
 }  // namespace quillo::engine
