@@ -186,7 +186,6 @@ std::shared_ptr<const InlinePicture> ShapeReader::finish() {
   open_ = false;
   if (!shape_ || placed_) return nullptr;
   commitProperty();
-  if (group_) return finishGroup();
   FloatShape& s = *shape_;
   if (relGiven_) {  // a group's shape: its box in the group's units
     s.left = relLeft_;
@@ -194,6 +193,7 @@ std::shared_ptr<const InlinePicture> ShapeReader::finish() {
     right_ = relRight_;
     bottom_ = relBottom_;
   }
+  if (group_) return finishGroup();
   s.kind = kindOf(type_);
   if (s.kind == ShapeKind::Other || (s.kind == ShapeKind::Picture && !picture_)) return nullptr;
   placed_ = true;
