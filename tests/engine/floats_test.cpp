@@ -286,6 +286,26 @@ TEST(FloatsTest, WrapSideKeepsTextOnTheNamedSide) {
   EXPECT_FLOAT_EQ(lines[0].left, kMargin);
 }
 
+// \shpwrk0 with room on both sides: the line goes on past the object.
+TEST(FloatsTest, TextRunsOnBothSidesOfAnObjectInTheMiddle) {
+  test::Laid laid;
+  test::layOut(
+      test::document(shape(3000, 0, 2000, 1500, "\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk0",
+                           "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}") +
+                     words(200) + "\\par "),
+      laid);
+  const ImageItem& image = laid.pages.at(0).content.images.at(0);
+  int beside = 0;
+  for (const GlyphRunItem& run : laid.pages[0].content.glyphRuns) {
+    if (run.y <= image.y || run.y - 200 >= image.y + image.height) continue;
+    for (const float x : run.xs) {
+      EXPECT_TRUE(x < image.x || x >= image.x + image.width) << x;
+      if (x >= image.x + image.width) ++beside;
+    }
+  }
+  EXPECT_GT(beside, 50);  // words right of it on every line beside it
+}
+
 // A text box: its fill and line, its paragraphs inside its margins; a rectangle and a line.
 TEST(FloatsTest, TextBoxesAndSimpleShapesAreDrawn) {
   const std::string box =
@@ -426,7 +446,9 @@ TEST(FootnotesTest, ANoteTooLongForThePageIsContinued) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].text.rfind("word", 0) == 0 || lines[i].text.rfind("1 word", 0) == 0) ++drawnNoteLines;
       EXPECT_LT(lines[i].y, kPaper - kMargin + 1) << "page " << page;
-      if (i > 0) EXPECT_GT(lines[i].y - lines[i - 1].y, 150) << "page " << page << " line " << i;
+      if (i > 0) {
+        EXPECT_GT(lines[i].y - lines[i - 1].y, 150) << "page " << page << " line " << i;
+      }
     }
   }
   EXPECT_EQ(drawnNoteLines, noteLines);

@@ -194,7 +194,24 @@ FloatArea::Room FloatArea::room(float y, float height, float left, float right) 
     const float top = y + room.down, bottom = top + std::max(1.0f, height);
     room.left = left;
     room.right = right;
+    room.split = false;
     float below = 0;  // where the line goes when the room beside an object is too narrow
+    int beside = 0;   // objects the line meets
+    const Exclusion* between = nullptr;
+    for (const Exclusion& e : *all) {
+      if (e.bottom <= top || e.top >= bottom || e.right <= left || e.left >= right) continue;
+      ++beside;
+      if (e.wrap != WrapKind::TopBottom && e.side == WrapSide::Both && e.left - left >= kMinRoom &&
+          right - e.right >= kMinRoom)
+        between = &e;
+    }
+    if (beside == 1 && between != nullptr) {  // text on both its sides
+      room.right = between->left;
+      room.split = true;
+      room.left2 = between->right;
+      room.right2 = right;
+      return room;
+    }
     for (const Exclusion& e : *all) {
       if (e.bottom <= top || e.top >= bottom || e.right <= room.left || e.left >= room.right) continue;
       if (e.wrap == WrapKind::TopBottom) {

@@ -39,6 +39,9 @@ class FloatArea {
   struct Room {
     float left = 0, right = 0;
     float down = 0;
+    // Text on both sides of an object: the line goes on from left2 to right2 past it.
+    bool split = false;
+    float left2 = 0, right2 = 0;
   };
 
   void setFrame(std::optional<PaperFrame> frame) { frame_ = std::move(frame); }

@@ -273,7 +273,9 @@ class LineBreaker {
 
   // Lines beside an object start no further left than `minLeft` and end no further right
   // than `maxRight`.
-  Line nextLine(bool first, float minLeft = -1.0e9f, float maxRight = 1.0e9f) {
+  // `breakWords` false: a word wider than the room is left for the next line (the room
+  // beside an object, where the text goes on past it).
+  Line nextLine(bool first, float minLeft = -1.0e9f, float maxRight = 1.0e9f, bool breakWords = true) {
     Line line;
     line.start = static_cast<float>(format_.leftIndent + (first ? format_.firstIndent : 0));
     if (first) line.start -= std::exchange(labelOverhang_, 0.0f);
@@ -327,6 +329,7 @@ class LineBreaker {
         showHyphen(line);
         break;
       }
+      if (!breakWords) break;
       // A word wider than the line: as many characters as fit, at least one.
       bool placedOne = false;
       while (next_ < end && (!placedOne || alignedEnd(x_ + glyphs_[next_].advance) <= right_ + kEpsilon)) {
@@ -887,9 +890,17 @@ void layoutParagraph(const Paragraph& paragraph, int width, LayoutContext& conte
       if (wraps)
         room = out.floats.room(static_cast<float>(lineTop), static_cast<float>(estimate), 0,
                                static_cast<float>(width));
-      LineBreaker::Line line = breaker.nextLine(first, room.left, room.right);
-      const bool lastLine = breaker.done();
-      align(line.placed, glyphs, format, line.right, line.start, !lastLine && !line.forcedEnd);
+      LineBreaker::Line line = breaker.nextLine(first, room.left, room.right, !room.split);
+      if (room.split && !breaker.done() && !line.forcedEnd) {
+        // Text on both sides of an object: the line goes on past it.
+        align(line.placed, glyphs, format, line.right, line.start, !line.placed.empty());
+        LineBreaker::Line after = breaker.nextLine(false, room.left2, room.right2);
+        align(after.placed, glyphs, format, after.right, after.start, !breaker.done() && !after.forcedEnd);
+        line.placed.insert(line.placed.end(), after.placed.begin(), after.placed.end());
+        line.forcedEnd = after.forcedEnd;
+      } else {
+        align(line.placed, glyphs, format, line.right, line.start, !breaker.done() && !line.forcedEnd);
+      }
       FlowItem item;
       item.box = buildBox(line.placed, glyphs, mark, format, context);
       if (room.down > 0) {
