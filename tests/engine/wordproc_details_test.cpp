@@ -118,19 +118,18 @@ TEST_P(WordprocDetailsTest, WordsStandWhereTheReferencePutsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, WordprocDetailsTest,
-                         testing::Values(Sample{"kerning", {}}, Sample{"hyphens", {}},
-                                         Sample{"contextual", {"Six"}}, Sample{"exact-row", {}},
-                                         Sample{"top-margin", {}},
-                                         Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}},
-                                         Sample{"hyphauto-en", {}}, Sample{"paragraph-space", {}},
-                                         Sample{"ligatures", {}}, Sample{"frame-height", {}},
-                                         Sample{"frame-width", {}}, Sample{"frame-sequence", {}}),
-                         [](const testing::TestParamInfo<Sample>& param) {
-                           std::string name = param.param.document;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Documents, WordprocDetailsTest,
+    testing::Values(Sample{"kerning", {}}, Sample{"hyphens", {}}, Sample{"contextual", {"Six"}},
+                    Sample{"exact-row", {}}, Sample{"top-margin", {}},
+                    Sample{"decimal-tabs", {"1234,56", "7,5", "kilo", "99,25"}}, Sample{"hyphauto-en", {}},
+                    Sample{"paragraph-space", {}}, Sample{"ligatures", {}}, Sample{"frame-height", {}},
+                    Sample{"frame-width", {}}, Sample{"frame-sequence", {}}, Sample{"frame-both-sides", {}}),
+    [](const testing::TestParamInfo<Sample>& param) {
+      std::string name = param.param.document;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 // Break points of the system's Hungarian and English patterns, and none for a language
 // without patterns.
