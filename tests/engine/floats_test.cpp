@@ -458,6 +458,44 @@ TEST(FootnotesTest, ANoteTooLongForThePageIsContinued) {
   EXPECT_TRUE(acrossTheColumn);
 }
 
+// How notes are numbered: the format, the first number, a new count with each section; and
+// notes under the text (\ftntj) rather than at the page's foot.
+TEST(FootnotesTest, NumberedAndPlacedAsTheDocumentSays) {
+  struct Case {
+    const char* setup;
+    const char* between;  // between the two marked words
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"", " ", "A1", "B2"},
+      {"\\ftnnalc", " ", "Aa", "Bb"},
+      {"\\ftnnruc", " ", "AI", "BII"},
+      {"\\ftnnchi", " ", "A*", "B\u2020"},
+      {"\\ftnstart5", " ", "A5", "B6"},
+      {"\\ftnrestart", "\\par\\sect\\sectd\\sbknone ", "A1", "B1"},
+      {"\\ftnrstcont", "\\par\\sect\\sectd\\sbknone ", "A1", "B2"},
+  };
+  for (const Case& c : cases) {
+    test::Laid laid;
+    test::layOut(
+        test::document("A" + footnote("one") + c.between + "B" + footnote("two") + "\\par ", c.setup), laid);
+    const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
+    const auto has = [&](const std::string& text) {
+      return std::any_of(lines.begin(), lines.end(), [&](const test::DrawnLine& line) {
+        return line.text.find(text) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(has(c.first)) << c.setup;
+    EXPECT_TRUE(has(c.second)) << c.setup;
+  }
+  test::Laid below;
+  test::layOut(test::document("A" + footnote("one") + "\\par ", "\\ftntj"), below);
+  const std::vector<test::DrawnLine> lines = test::drawnLines(below, 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].text, "1 one");
+  EXPECT_LT(lines[1].y, kMargin + 1000);  // just under the text, not at the foot (9000)
+}
+
 // A footnote whose mark stands in a table cell goes to the foot of the row's page too.
 TEST(FootnotesTest, FromATableCell) {
   test::Laid laid;

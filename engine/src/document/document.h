@@ -33,7 +33,8 @@ enum class FieldKind : uint8_t { None, Page, NumPages, SectionPages, NoteMark };
 
 // How a page-number field writes its number. The placeholder character of a field's run
 // names it: '#' for the section's format, '1', 'I', 'i', 'A' or 'a' for a format of its own.
-enum class NumberFormat : uint8_t { Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter };
+// Chicago: the note symbols *, †, ‡, §, then doubled, tripled ...
+enum class NumberFormat : uint8_t { Decimal, UpperRoman, LowerRoman, UpperLetter, LowerLetter, Chicago };
 
 // \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi
 enum class FontClass { Nil, Roman, Swiss, Modern, Script, Decor, Tech, Bidi };
@@ -328,6 +329,7 @@ struct Footnote {
   std::vector<Block> blocks;
   bool endnote = false;
   int number = 1;
+  std::size_t section = 0;  // of its mark: numbering may start again with each section
 };
 
 struct Document {
@@ -357,6 +359,7 @@ struct Document {
   std::size_t endnotesAt = SIZE_MAX;       // the body's first block of endnote text, if any
   NumberFormat footnoteFormat = NumberFormat::Decimal;
   NumberFormat endnoteFormat = NumberFormat::LowerRoman;
+  bool footnotesBelowText = false;  // \ftntj: under the page's last line, not at its foot
 
   const FontEntry* font(int number) const;
   // Header or footer story `index` (as Section::stories counts them); null for -1.

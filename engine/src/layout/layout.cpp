@@ -175,6 +175,7 @@ class DocumentLayout {
     flow_ = Flow();
     flow_.takesNotes = true;
     paginator_ = std::make_unique<Paginator>([this](std::size_t) { return startPage(); });
+    paginator_->setNotesBelowText(doc_.footnotesBelowText);
     flow_.listener = [this](std::deque<FlowItem>& items) { paginator_->place(items); };
   }
 

@@ -21,6 +21,14 @@ std::string formatNumber(int n, NumberFormat format) {
       if (n >= 1 && n <= 26 * kMaxLetterRepeat)
         return letterNumeral(n, format == NumberFormat::UpperLetter, kMaxLetterRepeat);
       break;
+    case NumberFormat::Chicago:
+      if (n >= 1 && n <= 4 * kMaxLetterRepeat) {
+        static constexpr const char* kSymbols[] = {"*", "\u2020", "\u2021", "\u00A7"};
+        std::string out;
+        for (int i = 0; i < (n + 3) / 4; ++i) out += kSymbols[(n - 1) % 4];
+        return out;
+      }
+      break;
     case NumberFormat::Decimal:
       break;
   }

@@ -1,4 +1,4 @@
-// A number as page numbers and note marks write it: decimal, Roman or letters.
+// A number as page numbers and note marks write it: decimal, Roman, letters or note symbols.
 #pragma once
 
 #include <string>

@@ -148,7 +148,8 @@ void Paginator::carryNotes() {
 // The footnotes at the foot of the page's body, under the separator.
 void Paginator::putNotes() {
   if (notesHeight_ == 0) return;
-  const int top = std::max(0, height_ - notesHeight_);
+  const int foot = std::max(0, height_ - notesHeight_);
+  const int top = notesBelowText_ ? std::min(foot, regionBottom_ + kFootnoteSeparator) : foot;
   const ColumnSlot& last = columns_.back();
   drawFootnoteSeparator(pages_.back(), static_cast<float>(top - kFootnoteSeparator), last.x + last.width,
                         continuedNotes_);

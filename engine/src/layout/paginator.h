@@ -46,6 +46,8 @@ class Paginator {
   void continueBelow();
   // The columns from the current one on; a single one spanning the text column unless set.
   void setColumns(std::vector<ColumnSlot> columns, bool lineBetween);
+  // Footnotes right under the page's last line (\ftntj) instead of at its foot.
+  void setNotesBelowText(bool below) { notesBelowText_ = below; }
   // Asks the frame again for the current page, which must still be empty.
   void reframe();
   int columnWidth() const { return columns_[column_].width; }
@@ -115,8 +117,9 @@ class Paginator {
   std::vector<Fragment> pages_;
   Fragment notes_;  // the current page's footnotes, from their top
   int notesHeight_ = 0;
-  std::deque<Box> carried_;      // note lines the page had no room for, for the next
-  bool continuedNotes_ = false;  // the page's notes begin with lines of the page before's
+  std::deque<Box> carried_;  // note lines the page had no room for, for the next
+  bool continuedNotes_ = false;
+  bool notesBelowText_ = false;  // the page's notes begin with lines of the page before's
 };
 
 }  // namespace quillo::engine

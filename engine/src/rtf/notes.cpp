@@ -9,7 +9,7 @@ bool noteNumberingWord(std::string_view w, int param, Document& doc, NoteStarts&
   static constexpr std::pair<std::string_view, NumberFormat> kFormats[] = {
       {"nar", NumberFormat::Decimal},      {"nalc", NumberFormat::LowerLetter},
       {"nauc", NumberFormat::UpperLetter}, {"nrlc", NumberFormat::LowerRoman},
-      {"nruc", NumberFormat::UpperRoman},  {"nchi", NumberFormat::Decimal},  // symbols are written as numbers
+      {"nruc", NumberFormat::UpperRoman},  {"nchi", NumberFormat::Chicago},
   };
   const bool endnote = w.starts_with("aftn");
   if (!endnote && !w.starts_with("ftn")) return false;
@@ -23,13 +23,26 @@ bool noteNumberingWord(std::string_view w, int param, Document& doc, NoteStarts&
     (endnote ? starts.endnote : starts.footnote) = std::clamp(param, 0, 0x7FFF);
     return true;
   }
+  if (rest == "restart" || rest == "rstcont") {
+    (endnote ? starts.endnotesRestart : starts.footnotesRestart) = rest == "restart";
+    return true;
+  }
+  if (!endnote && (rest == "tj" || rest == "bj")) {
+    doc.footnotesBelowText = rest == "tj";
+    return true;
+  }
   return false;
 }
 
 void finishNotes(Document& doc, const NoteStarts& starts) {
   int footnote = starts.footnote, endnote = starts.endnote;
+  std::size_t footnoteSection = 0, endnoteSection = 0;
   std::vector<Block> endnotes;
   for (Footnote& note : doc.footnotes) {
+    if (!note.endnote && starts.footnotesRestart && note.section != footnoteSection)
+      footnote = starts.footnote;
+    if (note.endnote && starts.endnotesRestart && note.section != endnoteSection) endnote = starts.endnote;
+    (note.endnote ? endnoteSection : footnoteSection) = note.section;
     note.number = note.endnote ? endnote++ : footnote++;
     if (!note.endnote) continue;
     std::move(note.blocks.begin(), note.blocks.end(), std::back_inserter(endnotes));

@@ -12,9 +12,12 @@ namespace quillo::engine {
 struct NoteStarts {
   int footnote = 1;
   int endnote = 1;
+  bool footnotesRestart = false;  // \ftnrestart: with each section
+  bool endnotesRestart = false;
 };
 
-// \ftnnar ... \aftnnrlc, \ftnstart, \aftnstart; false for any other word.
+// \ftnnar ... \aftnnrlc, \ftnstart, \aftnstart, \ftnrestart, \ftnrstcont, \ftntj, \ftnbj;
+// false for any other word.
 bool noteNumberingWord(std::string_view w, int param, Document& doc, NoteStarts& starts);
 
 // Numbers the notes, each kind in its own sequence, and moves the endnotes' text after

@@ -89,6 +89,7 @@ void RtfReader::enterNote() {
     return;
   }
   doc_.footnotes.emplace_back();
+  doc_.footnotes.back().section = doc_.sections.empty() ? 0 : doc_.sections.size() - 1;
   builders_.push_back(std::make_unique<StoryBuilder>(doc_.footnotes.back().blocks));
   state().story = builders_.size() - 1;
   state().note = static_cast<int>(doc_.footnotes.size());
