@@ -496,6 +496,22 @@ TEST(FootnotesTest, NumberedAndPlacedAsTheDocumentSays) {
   EXPECT_LT(lines[1].y, kMargin + 1000);  // just under the text, not at the foot (9000)
 }
 
+// Endnotes after the document's text, or (\aendnotes) after their own section's.
+TEST(FootnotesTest, EndnotesAfterTheirSectionOrTheDocument) {
+  const std::string body = "First" + footnote("one", true) + "\\par\\sect\\sectd\\sbknone Second" +
+                           footnote("two", true) + "\\par ";
+  for (const bool bySection : {false, true}) {
+    test::Laid laid;
+    test::layOut(test::document(body, bySection ? "\\aendnotes" : "\\aenddoc"), laid);
+    std::vector<std::string> order;
+    for (const test::DrawnLine& line : test::drawnLines(laid, 0)) order.push_back(line.text);
+    const std::vector<std::string> expected =
+        bySection ? std::vector<std::string>{"Firsti", "i one", "Secondii", "ii two"}
+                  : std::vector<std::string>{"Firsti", "Secondii", "i one", "ii two"};
+    EXPECT_EQ(order, expected) << bySection;
+  }
+}
+
 // A footnote whose mark stands in a table cell goes to the foot of the row's page too.
 TEST(FootnotesTest, FromATableCell) {
   test::Laid laid;

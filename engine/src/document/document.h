@@ -356,7 +356,8 @@ struct Document {
   FieldKind pageFields = FieldKind::None;  // the most demanding page-number field in the document
   std::vector<std::string> links;          // targets of hyperlinks
   std::deque<Footnote> footnotes;          // in the order of their marks
-  std::size_t endnotesAt = SIZE_MAX;       // the body's first block of endnote text, if any
+  // The body's first block of endnote text: after the text, or after each section's.
+  std::vector<std::size_t> endnotesAt;
   NumberFormat footnoteFormat = NumberFormat::Decimal;
   NumberFormat endnoteFormat = NumberFormat::LowerRoman;
   bool footnotesBelowText = false;  // \ftntj: under the page's last line, not at its foot

@@ -199,7 +199,8 @@ class DocumentLayout {
     }
     if (block_ < blockEnd_) {
       if (doc_.pageFields != FieldKind::None) context_.setPageNumbers(numbers(infos_.back(), *shown_));
-      if (block_ == doc_.endnotesAt) {  // the endnotes' separator, kept with their first line
+      if (std::binary_search(doc_.endnotesAt.begin(), doc_.endnotesAt.end(), block_)) {
+        // the endnotes' separator, kept with their first line
         FlowItem separator;
         separator.box.height = kFootnoteSeparator;
         drawFootnoteSeparator(separator.box.content, 0, paginator_->columnWidth());

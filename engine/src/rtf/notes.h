@@ -14,10 +14,11 @@ struct NoteStarts {
   int endnote = 1;
   bool footnotesRestart = false;  // \ftnrestart: with each section
   bool endnotesRestart = false;
+  bool endnotesBySection = false;  // \aendnotes: after each section's text, not the document's
 };
 
-// \ftnnar ... \aftnnrlc, \ftnstart, \aftnstart, \ftnrestart, \ftnrstcont, \ftntj, \ftnbj;
-// false for any other word.
+// \ftnnar ... \aftnnrlc, \ftnstart, \aftnstart, \ftnrestart, \ftnrstcont, \ftntj, \ftnbj,
+// \aendnotes, \aenddoc; false for any other word.
 bool noteNumberingWord(std::string_view w, int param, Document& doc, NoteStarts& starts);
 
 // Numbers the notes, each kind in its own sequence, and moves the endnotes' text after
