@@ -271,14 +271,20 @@ TEST(FloatsTest, AnObjectInFrontOfTheTextHidesIt) {
   }
 }
 
+// Many lines beside a 2000 x 1500 picture at `left` across the column, square wrap with no
+// distance, on the sides `side` (\shpwrkN) names.
+void layOutBeside(int left, std::string_view side, test::Laid& laid) {
+  const std::string noDistance = "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}";
+  test::layOut(test::document(shape(left, 0, 2000, 1500,
+                                    "\\shpbxcolumn\\shpbypara\\shpwr2" + std::string(side), noDistance) +
+                              words(200) + "\\par "),
+               laid);
+}
+
 // \shpwrk: text on the side it names only, even where the other side is wider.
 TEST(FloatsTest, WrapSideKeepsTextOnTheNamedSide) {
   test::Laid laid;
-  test::layOut(
-      test::document(shape(2000, 0, 2000, 1500, "\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk1",
-                           "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}") +
-                     words(200) + "\\par "),
-      laid);
+  layOutBeside(2000, "\\shpwrk1", laid);
   const std::vector<test::DrawnLine> lines = test::drawnLines(laid, 0);
   ASSERT_GT(lines.size(), 8u);
   // Left of it: 2000 twips of room, less than the 6000 on its right.
@@ -289,11 +295,7 @@ TEST(FloatsTest, WrapSideKeepsTextOnTheNamedSide) {
 // \shpwrk0 with room on both sides: the line goes on past the object.
 TEST(FloatsTest, TextRunsOnBothSidesOfAnObjectInTheMiddle) {
   test::Laid laid;
-  test::layOut(
-      test::document(shape(3000, 0, 2000, 1500, "\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk0",
-                           "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}") +
-                     words(200) + "\\par "),
-      laid);
+  layOutBeside(3000, "\\shpwrk0", laid);
   const ImageItem& image = laid.pages.at(0).content.images.at(0);
   int beside = 0;
   for (const GlyphRunItem& run : laid.pages[0].content.glyphRuns) {

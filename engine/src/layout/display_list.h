@@ -149,6 +149,26 @@ struct DisplayPage {
     lateUpTo(shared.size());
   }
 
+  // The same for one layer: each part's own drawing, or (`front`) what stands in front of
+  // its text, which is drawn after every part's own.
+  template <typename F>
+  void forEachPart(bool front, F&& f) const {
+    forEachPart([&](const Fragment& part, float dx, float dy) {
+      if (!front) {
+        f(part, dx, dy);
+      } else if (part.front) {
+        f(*part.front, dx, dy);
+      }
+    });
+  }
+
+  // Whether any part has something in front of its text.
+  bool hasFront() const {
+    bool any = false;
+    forEachPart([&](const Fragment& part, float, float) { any = any || part.front != nullptr; });
+    return any;
+  }
+
   // The same, each part followed by what stands in front of its text: for what is collected
   // from every layer alike (faces, pictures).
   template <typename F>

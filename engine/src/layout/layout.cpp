@@ -141,12 +141,6 @@ class DocumentLayout {
     const std::vector<Section>& sections = this->sections();
     for (const Section& section : sections) geometry_.push_back(pageGeometry(section.page));
     stories_ = std::make_shared<PageStories>(doc, context.fonts(), sections, geometry_);
-    for (const Section& section : sections)
-      for (const int story : section.stories)
-        if (const std::vector<Block>* blocks = doc.story(story))
-          for (const Block& block : *blocks)
-            storiesAnchorObjects_ =
-                storiesAnchorObjects_ || (block.paragraph && anchorsObjects(*block.paragraph));
   }
 
   const PageCounts& counts() const { return counts_; }
@@ -189,7 +183,7 @@ class DocumentLayout {
       paginator_->setColumns(columnSlots(section.columns, geometry_[section_].width),
                              section.columns.lineBetween);
       flow_.floats.setFrame(bodyFrame(geometry_[section_], *paginator_, flow_));
-      if (storiesAnchorObjects_)
+      if (stories_->anchorObjects())
         flow_.floats.setPageObjects([this](float y, float height, std::vector<FloatArea::Exclusion>& out) {
           addPageObjects(y, height, out);
         });
@@ -437,7 +431,6 @@ class DocumentLayout {
   std::vector<Section> fallback_;  // the one section of a document that lists none
   std::vector<PageGeometry> geometry_;
   std::shared_ptr<PageStories> stories_;  // the headers and footers
-  bool storiesAnchorObjects_ = false;     // some header or footer holds objects text wraps around
   std::vector<PageInfo> infos_;
   std::size_t current_ = 0;            // the section being laid out
   bool started_ = false;               // it has a page already

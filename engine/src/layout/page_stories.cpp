@@ -91,11 +91,16 @@ PaperFrame paperFrameOf(const PageGeometry& g) {
 PageStories::PageStories(const Document& doc, FontBook& fonts, const std::vector<Section>& sections,
                          std::vector<PageGeometry> geometry)
     : doc_(doc), context_(doc, fonts), geometry_(std::move(geometry)) {
+  std::set<int> stories;
   for (const Section& section : sections) {
     formats_.push_back(section.numberFormat);
     for (StoryKind kind : {StoryKind::Footer, StoryKind::FooterLeft, StoryKind::FooterFirst})
       footerStories_.insert(section.stories[static_cast<std::size_t>(kind)]);
+    stories.insert(section.stories.begin(), section.stories.end());
   }
+  for (const int story : stories)  // each once: sections share their stories
+    if (const std::vector<Block>* blocks = doc_.story(story))
+      anchorObjects_ = anchorObjects_ || anchorsAnyObject(*blocks);
 }
 
 // Where a header or footer stands on the paper: from the header's top, or up from the

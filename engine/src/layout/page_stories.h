@@ -59,6 +59,8 @@ class PageStories final : public LateStories {
   // from its top), wrap distances included: those reaching below the story's text shorten
   // the body's lines beside them.
   const std::vector<FloatArea::Exclusion>& wrapObjects(int story, std::size_t section, bool footer);
+  // Whether any header or footer anchors objects: only then can one reach into the body.
+  bool anchorObjects() const { return anchorObjects_; }
 
  private:
   // Consecutive blocks of a story: laid out once and shared by every page when they show no
@@ -90,8 +92,9 @@ class PageStories final : public LateStories {
   const Document& doc_;
   LayoutContext context_;
   std::vector<PageGeometry> geometry_;
-  std::vector<NumberFormat> formats_;                  // by section
-  std::set<int> footerStories_;                        // the stories that are footers somewhere
+  std::vector<NumberFormat> formats_;  // by section
+  std::set<int> footerStories_;        // the stories that are footers somewhere
+  bool anchorObjects_ = false;
   std::map<std::tuple<int, int, int>, Laid> stories_;  // by story, width and room
   std::map<std::tuple<int, std::size_t, bool>, std::vector<FloatArea::Exclusion>> wrapObjects_;
   // The late stories drawn last, for a page drawn more than once (each kind of item in

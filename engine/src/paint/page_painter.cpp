@@ -144,31 +144,19 @@ void PagePainter::paint(QPainter& painter, const DisplayPage& page, const QRectF
   if (fillPaper) painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   paintLayer(painter, page, false);
-  bool anyFront = false;
-  page.forEachPart([&](const Fragment& part, float, float) { anyFront = anyFront || part.front; });
-  if (anyFront) paintLayer(painter, page, true);
+  if (page.hasFront()) paintLayer(painter, page, true);
 }
 
 void PagePainter::paintLayer(QPainter& painter, const DisplayPage& page, bool front) {
-  // Each part's own items, or those in front of its text.
-  const auto forEachPart = [&](auto&& f) {
-    page.forEachPart([&](const Fragment& part, float dx, float dy) {
-      if (!front) {
-        f(part, dx, dy);
-      } else if (part.front) {
-        f(*part.front, dx, dy);
-      }
-    });
-  };
   painter.setRenderHint(QPainter::Antialiasing, true);
   // Each kind of item of all the page's parts in turn, so that a shared header is drawn
   // in the same order as one of the page's own.
-  forEachPart([&](const Fragment& part, float dx, float dy) {
+  page.forEachPart(front, [&](const Fragment& part, float dx, float dy) {
     for (const FillItem& fill : part.fills)
       painter.fillRect(QRectF(fill.x + dx, fill.y + dy, fill.width, fill.height), colorOf(fill.color));
   });
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  forEachPart([&](const Fragment& part, float dx, float dy) {
+  page.forEachPart(front, [&](const Fragment& part, float dx, float dy) {
     for (ImageItem item : part.images) {
       item.x += dx;
       item.y += dy;
@@ -183,7 +171,7 @@ void PagePainter::paintLayer(QPainter& painter, const DisplayPage& page, bool fr
   const QTransform toDevice = painter.deviceTransform();
   const QTransform fromDevice = toDevice.inverted();
   if (pixels) painter.setRenderHint(QPainter::Antialiasing, false);
-  forEachPart([&](const Fragment& part, float dx, float dy) {
+  page.forEachPart(front, [&](const Fragment& part, float dx, float dy) {
     for (const RuleItem& item : part.rules) {
       const RuleItem rule{item.x1 + dx, item.y1 + dy, item.x2 + dx, item.y2 + dy,
                           item.width,   item.color,   item.style};
@@ -220,7 +208,7 @@ void PagePainter::paintLayer(QPainter& painter, const DisplayPage& page, bool fr
   painter.setPen(Qt::black);
   QList<quint32> glyphs;
   QList<QPointF> positions;
-  forEachPart([&](const Fragment& part, float dx, float dy) {
+  page.forEachPart(front, [&](const Fragment& part, float dx, float dy) {
     for (const GlyphRunItem& item : part.glyphRuns) {
       if (item.glyphs.empty() || item.size <= 0) continue;
       const QRawFont& raw = sized(item.face, item.size);

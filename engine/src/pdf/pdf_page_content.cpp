@@ -226,17 +226,15 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
   // part in a state of its own, moved into place and starting from the page's first state.
   bool front = false;  // the layer in front of the text, once the page's own is written
   const auto each = [&](auto append) {
-    page.forEachPart([&](const Fragment& whole, float dx, float dy) {
-      const Fragment* part = front ? whole.front.get() : &whole;
-      if (part == nullptr) return;
+    page.forEachPart(front, [&](const Fragment& part, float dx, float dy) {
       if (!page.hasParts()) {
-        append(*part);
+        append(part);
         return;
       }
       out += "q 1 0 0 1 ";
       appendPair(out, dx, dy);
       out += " cm\n";
-      append(*part);
+      append(part);
       out += "Q\n";
     });
   };
@@ -249,7 +247,7 @@ std::string pageContent(const DisplayPage& page, std::vector<PdfFace>& faces, co
     });
   };
   layer();
-  page.forEachPart([&](const Fragment& part, float, float) { front = front || part.front != nullptr; });
+  front = page.hasFront();
   if (front) layer();
   return out;
 }

@@ -65,11 +65,7 @@ void RtfReader::shapeWord(const Token& token) {
       return;
     }
     groupShapes_.push_back(std::move(shapes_));
-    if (w == "shp") {
-      shapes_.begin();
-    } else {
-      shapes_.beginGroup();
-    }
+    shapes_.begin(w == "shpgrp");
     state().destination = Destination::ShapeChild;
   } else if (w == "shptxt" && state().destination == Destination::ShapeInstance) {
     builders_.push_back(std::make_unique<StoryBuilder>(shapes_.text()));

@@ -386,10 +386,8 @@ bool RtfReader::destinationWord(std::string_view w) {
   } else if (w == "shp" || w == "shpgrp") {
     if (shapes_.open()) {
       state().destination = Destination::Skip;  // a shape in another one's text
-    } else if (w == "shp") {
-      shapes_.begin();
     } else {
-      shapes_.beginGroup();
+      shapes_.begin(w == "shpgrp");
     }
   } else if (w == "shprslt") {
     // The shape drawn as the program that wrote it could; read only where ours shows nothing.

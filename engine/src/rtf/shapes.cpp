@@ -40,15 +40,11 @@ ShapeKind kindOf(int type) {
 
 }  // namespace
 
-void ShapeReader::begin() {
+void ShapeReader::begin(bool group) {
   *this = ShapeReader();
   shape_ = std::make_shared<FloatShape>();
   open_ = true;
-}
-
-void ShapeReader::beginGroup() {
-  begin();
-  group_ = true;
+  group_ = group;
 }
 
 void ShapeReader::addChild(std::shared_ptr<const InlinePicture> child, std::shared_ptr<FloatShape> shape) {

@@ -19,9 +19,8 @@ namespace quillo::engine {
 // of its pib property; text() while its \shptxt is read; finish() when \shpinst ends.
 class ShapeReader {
  public:
-  void begin();
-  // begin() for a group (\shpgrp), whose instructions hold its shapes.
-  void beginGroup();
+  // A shape, or (`group`, \shpgrp) a group, whose instructions hold its shapes.
+  void begin(bool group = false);
   bool isGroup() const { return group_; }
   // A shape of the group as its reader finished it (its box in the group's units), and
   // that reader's shape, moved into the group's box when the group ends.
